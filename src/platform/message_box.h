@@ -15,7 +15,7 @@ enum class MessageBoxKind {
 enum class MessageBoxAnswer { Ok, Yes, No };
 
 class MessageBoxHost {
-public:
+  public:
     virtual ~MessageBoxHost() = default;
     virtual MessageBoxAnswer MessageBox(const std::string& text, MessageBoxKind kind) = 0;
 };

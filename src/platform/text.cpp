@@ -51,7 +51,9 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return ToUpperAscii(a) == ToUpperAscii(b);
 }
 
-static bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+static bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 std::string_view TrimLeft(std::string_view text) {
     while (!text.empty() && IsSpace(text.front())) {

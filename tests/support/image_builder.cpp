@@ -15,9 +15,12 @@ namespace {
 
 int SectorsOnTrack(int track) {
     const int t = track > 35 ? track - 35 : track;
-    if (t <= 17) return 21;
-    if (t <= 24) return 19;
-    if (t <= 30) return 18;
+    if (t <= 17)
+        return 21;
+    if (t <= 24)
+        return 19;
+    if (t <= 30)
+        return 18;
     return 17;
 }
 
@@ -64,7 +67,8 @@ void ImageBuilder::Format(std::string_view diskName, std::string_view id, bool d
         uint8_t* entry = header + 4 * track;
         const int sectors = SectorsOnTrack(track);
         uint32_t bits = (1u << sectors) - 1;
-        if (track == 18) bits &= ~3u;  // header and first directory block
+        if (track == 18)
+            bits &= ~3u;  // header and first directory block
         entry[0] = static_cast<uint8_t>(__builtin_popcount(bits));
         entry[1] = bits & 0xFF;
         entry[2] = (bits >> 8) & 0xFF;
@@ -135,11 +139,14 @@ uint16_t ImageBuilder::WriteChain(const std::vector<Block>& blocks, std::span<co
 std::string ImageBuilder::Save(std::string_view name) const {
     const std::filesystem::path path = std::filesystem::path(TempFolder()) / name;
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes_.data()), static_cast<std::streamsize>(bytes_.size()));
+    out.write(reinterpret_cast<const char*>(bytes_.data()),
+              static_cast<std::streamsize>(bytes_.size()));
     return path.string();
 }
 
-std::vector<uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+std::vector<uint8_t> Bytes(std::string_view text) {
+    return {text.begin(), text.end()};
+}
 
 std::string TempFolder() {
     static TempRoot root;

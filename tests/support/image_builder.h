@@ -16,15 +16,15 @@ struct Block {
 };
 
 struct Entry {
-    uint8_t type = 0x82;           // closed PRG
-    Block first = {17, 0};         // first block of the file
-    std::string_view name = "";    // PETSCII bytes, padded with 0xA0 to 16
+    uint8_t type = 0x82;         // closed PRG
+    Block first = {17, 0};       // first block of the file
+    std::string_view name = "";  // PETSCII bytes, padded with 0xA0 to 16
     uint8_t geosType = 0;
     uint16_t blocks = 1;
 };
 
 class ImageBuilder {
-public:
+  public:
     // A freshly formatted disk: header, availability map and an empty directory block.
     static ImageBuilder D64(std::string_view diskName = "TEST DISK", std::string_view id = "01");
     static ImageBuilder D71(std::string_view diskName = "TEST DISK", std::string_view id = "01");
@@ -45,7 +45,7 @@ public:
     // Writes the image to a fresh file named `name` in a temporary folder and returns its path.
     std::string Save(std::string_view name) const;
 
-private:
+  private:
     explicit ImageBuilder(size_t size) : bytes_(size, 0) {}
     void Format(std::string_view diskName, std::string_view id, bool doubleSided);
 

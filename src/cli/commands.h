@@ -1,0 +1,12 @@
+// The commands of varnello-cli. Each returns the program's exit status.
+#pragma once
+
+#include "cli/options.h"
+
+namespace varnello::cli {
+
+int RunDir(const Options& options);
+int RunCat(const Options& options);
+int RunView(const Options& options);
+
+}  // namespace varnello::cli

@@ -1,0 +1,29 @@
+// Command-line arguments of varnello-cli.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace varnello::cli {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;  // done, with a failure the viewer reports
+constexpr int kExitRefused = 2;  // image refused or not opened
+constexpr int kExitUsage = 64;
+
+struct Options {
+    std::string command;  // dir, cat or view
+    bool yes = false;     // answer Yes to every question
+    bool epyx = false;    // Epyx Toolkit BASIC tokens
+    std::string view;     // with view: asm, hex, petscii, scrcode or basic
+    std::string image;
+    int row = -1;
+};
+
+// Parses the arguments after the program name; nothing when they are not a valid call.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args);
+
+extern const char* const kUsage;
+
+}  // namespace varnello::cli

@@ -1,0 +1,71 @@
+#include "platform/memory_window.h"
+
+namespace varnello::platform {
+
+namespace {
+
+void SetMember(std::set<int>& set, int id, bool member) {
+    if (member) {
+        set.insert(id);
+    } else {
+        set.erase(id);
+    }
+}
+
+}  // namespace
+
+MemoryWindow::MemoryWindow(Answerer answerer) : answerer_(std::move(answerer)) {}
+
+MessageBoxAnswer MemoryWindow::MessageBox(const std::string& text, MessageBoxKind kind) {
+    messages_.push_back({text, kind});
+    if (answerer_)
+        return answerer_(messages_.back());
+    return kind == MessageBoxKind::YesNoWarning ? MessageBoxAnswer::No : MessageBoxAnswer::Ok;
+}
+
+std::string MemoryWindow::ControlText(int id) const {
+    const auto found = texts_.find(id);
+    return found == texts_.end() ? std::string() : found->second;
+}
+
+void MemoryWindow::ShowControl(int id, bool visible) {
+    SetMember(visible_, id, visible);
+}
+
+void MemoryWindow::EnableControl(int id, bool enabled) {
+    SetMember(enabled_, id, enabled);
+}
+
+void MemoryWindow::CheckRadioButton(int firstId, int lastId, int checkedId) {
+    for (int id = firstId; id <= lastId; ++id) {
+        SetMember(checked_, id, id == checkedId);
+    }
+}
+
+void MemoryWindow::CheckMenuItem(int commandId, bool checked) {
+    SetMember(checked_, commandId, checked);
+}
+
+void MemoryWindow::ListInsertItem(int index, const std::string& text) {
+    if (index < 0 || index > ListItemCount())
+        index = ListItemCount();
+    rows_.insert(rows_.begin() + index, std::vector<std::string>{text});
+}
+
+void MemoryWindow::ListSetItemText(int index, int column, const std::string& text) {
+    if (index < 0 || index >= ListItemCount() || column < 0)
+        return;
+    std::vector<std::string>& row = rows_[index];
+    if (row.size() <= static_cast<size_t>(column))
+        row.resize(column + 1);
+    row[column] = text;
+}
+
+std::string MemoryWindow::ListItemText(int index, int column) const {
+    if (index < 0 || index >= ListItemCount() || column < 0)
+        return {};
+    const std::vector<std::string>& row = rows_[index];
+    return static_cast<size_t>(column) < row.size() ? row[column] : std::string();
+}
+
+}  // namespace varnello::platform

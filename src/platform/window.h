@@ -1,0 +1,38 @@
+// The main window as the viewer sees it: controls addressed by their numeric ids. The desktop
+// shell implements it with Qt widgets; MemoryWindow keeps everything in memory for the
+// command-line tool and the tests.
+#pragma once
+
+#include <string>
+
+#include "platform/message_box.h"
+
+namespace varnello::platform {
+
+class Window : public MessageBoxHost {
+  public:
+    virtual void SetWindowTitle(const std::string& title) = 0;
+
+    // Static texts, edit controls and the start-address box.
+    virtual void SetControlText(int id, const std::string& text) = 0;
+    virtual std::string ControlText(int id) const = 0;
+    virtual void ShowControl(int id, bool visible) = 0;
+    virtual void EnableControl(int id, bool enabled) = 0;
+    // Checks radio button `checkedId` of the group firstId..lastId and clears the others.
+    virtual void CheckRadioButton(int firstId, int lastId, int checkedId) = 0;
+    virtual void CheckMenuItem(int commandId, bool checked) = 0;
+
+    // The browser control: shows a complete HTML page.
+    virtual void ShowPage(const std::string& html) = 0;
+
+    // The directory list.
+    virtual void ListDeleteAllItems() = 0;
+    virtual void ListInsertItem(int index, const std::string& text) = 0;
+    virtual void ListSetItemText(int index, int column, const std::string& text) = 0;
+    virtual std::string ListItemText(int index, int column) const = 0;
+    virtual int ListItemCount() const = 0;
+    virtual int ListSelectionMark() const = 0;  // -1 when no row is selected
+    virtual void ListSetSelectionMark(int index) = 0;
+};
+
+}  // namespace varnello::platform

@@ -1,0 +1,34 @@
+// Numeric ids of the main window's controls and menu commands.
+#pragma once
+
+namespace varnello::viewer {
+
+constexpr int IDC_BROWSER = 1000;
+constexpr int IDC_FILE_LIST = 1003;
+constexpr int IDC_STATUS = 1008;
+constexpr int IDC_DISK_NAME = 1009;
+constexpr int IDC_DOS_TYPE = 1010;
+constexpr int IDC_DISK_ID = 1011;
+constexpr int IDC_BLOCKS_FREE = 1012;
+constexpr int IDC_START_ADDRESS = 1013;
+constexpr int IDC_VIEW_BASIC = 1015;
+constexpr int IDC_VIEW_ASSEMBLY = 1016;
+constexpr int IDC_VIEW_HEX = 1017;
+constexpr int IDC_VIEW_PETSCII = 1018;
+constexpr int IDC_VIEW_SCRCODE = 1019;
+constexpr int IDC_SCRCODE_TEXT = 1022;
+constexpr int IDC_ASSEMBLY_TEXT = 1024;
+constexpr int IDC_HEX_TEXT = 1025;
+constexpr int IDC_PETSCII_TEXT = 1026;
+constexpr int IDC_SEARCH = 1028;
+
+constexpr int ID_EPYX_BASIC = 32782;
+
+// The five views, in the order of their radio buttons 1015 to 1019.
+enum ViewMode { ViewBasic = 0, ViewAssembly = 1, ViewHex = 2, ViewPetscii = 3, ViewScrCode = 4 };
+
+// The control that shows each view.
+constexpr int kViewControl[5] = {IDC_BROWSER, IDC_ASSEMBLY_TEXT, IDC_HEX_TEXT, IDC_PETSCII_TEXT,
+                                 IDC_SCRCODE_TEXT};
+
+}  // namespace varnello::viewer
