@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "disk/disk_image.h"
+
 namespace varnello::test {
 
 struct Block {
@@ -30,6 +32,8 @@ class ImageBuilder {
     static ImageBuilder D71(std::string_view diskName = "TEST DISK", std::string_view id = "01");
 
     std::vector<uint8_t>& bytes() { return bytes_; }
+    // The image as loaded, without going through a file.
+    disk::DiskImage Image() const { return {bytes_, bytes_.size(), true}; }
     uint8_t* BlockAt(int track, int sector);
 
     // Sets bytes 0 and 1 of a block.
