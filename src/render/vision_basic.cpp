@@ -1,0 +1,236 @@
+// Vision BASIC listing. The file holds one or more banks back to back. A bank starts with three
+// skipped bytes, four zero-terminated header texts (absent from every bank when the file's first
+// eight bytes are zero) and one skipped byte; then come lines of line number (2 bytes,
+// little-endian), one skipped byte and content, each ended by a 0 byte. Two more 0 bytes after a
+// line's terminator end the bank. Lines carry no links: the walk goes from terminator to
+// terminator.
+#include "render/vision_basic.h"
+
+#include "platform/text.h"
+#include "render/basic_tables.h"
+#include "render/vision_basic_tables.h"
+
+namespace varnello::render {
+
+namespace {
+
+constexpr std::string_view kHeaderTitles[4] = {"Section Title", "Author", "Date/Version",
+                                               "Description"};
+
+std::string EscapeHtml(std::string_view text) {
+    std::string out;
+    for (char ch : text) {
+        switch (ch) {
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '&':
+                out += "&amp;";
+                break;
+            default:
+                out += ch;
+        }
+    }
+    return out;
+}
+
+// Removes the blanks a keyword carries, for keywords written before "(" or ":".
+std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && text.back() == ' ') {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+std::string_view TrimBefore(std::string_view keyword, uint8_t following) {
+    return following == '(' || following == ':' ? TrimBlanks(keyword) : keyword;
+}
+
+void AppendFont(std::string& page, std::string_view colour, std::string_view text) {
+    page += "<font color=\"";
+    page += colour;
+    page += "\">";
+    page += text;
+    page += "</font>";
+}
+
+// A character by its name: a blank as itself, a control code or graphic in braces, a single
+// character or an HTML entity unchanged.
+void AppendCharacter(std::string& page, uint8_t c) {
+    const std::string_view name = PetsciiNames[c];
+    if (name == "space") {
+        page += ' ';
+    } else if (name.size() > 1 && name.front() != '&') {
+        page += '{';
+        page += name;
+        page += '}';
+    } else {
+        page += name;
+    }
+}
+
+class VisionLister {
+  public:
+    VisionLister(std::span<const uint8_t> program, std::string_view fileName)
+        : p_(program), name_(EscapeHtml(fileName)) {
+        for (size_t i = 0; i < 8; ++i) {
+            noHeaders_ = noHeaders_ && ByteAt(i) == 0;
+        }
+    }
+
+    std::string List() {
+        std::string page(BasicPageHead);
+        int bank = 0;
+        for (size_t pos = 0; pos < p_.size();) {
+            pos = ListBank(page, pos, bank++);
+        }
+        page += "\n</body></html>";
+        return page;
+    }
+
+  private:
+    // Bytes past the data read as 0: a bank's first line number can lie there when its header
+    // texts run to the end of the file.
+    uint8_t ByteAt(size_t i) const { return i < p_.size() ? p_[i] : 0; }
+
+    // Lists the bank starting at `pos`; returns where the next bank starts.
+    size_t ListBank(std::string& page, size_t pos, int bank) {
+        page += platform::Format(
+            "<hr><div style=\"font-family:sans-serif;font-size:11pt\">\n<table>\n"
+            "<tr><td>Bank:</td><td>%d</td></tr>\n",
+            bank);
+        if (noHeaders_) {
+            pos += 8;
+        } else {
+            pos = ListHeader(page, pos);
+        }
+        page += "</table></div>\n";
+        page += platform::Format("<hr>\n<p>%d ", ByteAt(pos) + 256 * ByteAt(pos + 1));
+
+        const size_t n = p_.size();
+        size_t p = pos + 3;
+        while (p < n) {
+            next_ = ByteAt(p + 1);
+            after_ = ByteAt(p + 2);
+            const uint8_t c = p_[p];
+            // A line's terminator; one nearer the end than a whole next line is a plain byte.
+            if (c == 0 && p + 4 < n) {
+                quote_ = false;
+                if (next_ == 0 && after_ == 0) {
+                    break;
+                }
+                page += platform::Format("<br>\n%d ", next_ + 256 * after_);
+                p += 4;
+                continue;
+            }
+            p += ListByte(page, c);
+        }
+        page += "</p>";
+        return p + 1;
+    }
+
+    // Writes the name row and the four header texts; returns the position of the first line
+    // number.
+    size_t ListHeader(std::string& page, size_t pos) {
+        page += "<tr><td>Program&nbsp;Name:</td><td>" + name_ + "</td></tr>\n";
+        page += "<tr><td>" + std::string(kHeaderTitles[0]) + ":</td><td>";
+        int section = 0;
+        pos += 3;
+        while (pos + 1 < p_.size()) {
+            const uint8_t b = p_[pos];
+            if (b == 0) {
+                page += "</td></tr>\n";
+                if (++section == 4) {
+                    break;
+                }
+                page +=
+                    "<tr><td valign=\"top\">" + std::string(kHeaderTitles[section]) + ":</td><td>";
+            }
+            AppendCharacter(page, b);  // header texts are written without runs
+            ++pos;
+        }
+        return pos + 2;  // past the byte after the last text's terminator
+    }
+
+    // Lists one content byte; returns how many bytes it took.
+    size_t ListByte(std::string& page, uint8_t c) {
+        if (c == 0x22) {
+            quote_ = !quote_;
+        }
+        if (!quote_) {
+            if (c >= 0x80 && c <= 0xCA) {
+                const std::string_view keyword = BasicTokens[c - 0x80];
+                if (keyword.size() > 1) {
+                    AppendFont(page, "blue", keyword);
+                } else {
+                    page += keyword;
+                }
+                return 1;
+            }
+            if (c >= 0xCB && c <= 0xFB) {
+                AppendFont(page, "red", TrimBefore(VisionTokens[c - 0xCB], next_));
+                return 1;
+            }
+            if (c == 0xFC && next_ >= 0x80 && next_ <= 0xBC) {
+                if (next_ == 0x9E && after_ == 0x9C) {  // "bmp" and "clr" make one keyword
+                    AppendFont(page, "red", "bmpclr");
+                    return 3;
+                }
+                AppendFont(page, "red", TrimBefore(VisionFCTokens[next_ - 0x80], after_));
+                return 2;
+            }
+            if (c == 0xFE && next_ >= 0x80 && next_ <= 0xB7) {
+                AppendFont(page, "green", VisionMnemonics[next_ - 0x80]);
+                return 2;
+            }
+            if (c == 0xFF && next_ >= 0x80 && next_ <= 0x8F) {
+                AppendFont(page, "green", TrimBefore(VisionFFTokens[next_ - 0x80], after_));
+                return 2;
+            }
+        }
+        ListCharacter(page, c);
+        return 1;
+    }
+
+    // Inside quotes a run of equal cursor, blank or graphic bytes is written once as
+    // "{count name}" when its last byte is reached.
+    void ListCharacter(std::string& page, uint8_t c) {
+        const bool runnable =
+            quote_ && next_ == c && (c == 0x11 || c == 0x14 || c == 0x1D || c == 0x20 || c >= 0x60);
+        if (runnable) {
+            ++runCount_;
+            pendingRun_ =
+                "{" + std::to_string(runCount_) + " " + std::string(PetsciiNames[c]) + "}";
+        } else if (runCount_ > 1) {
+            page += pendingRun_;
+            runCount_ = 1;
+        } else {
+            AppendCharacter(page, c);
+        }
+    }
+
+    std::span<const uint8_t> p_;
+    std::string name_;
+    bool noHeaders_ = true;
+    // Carried from bank to bank; the quote flag is cleared at every line end.
+    bool quote_ = false;
+    int runCount_ = 1;
+    std::string pendingRun_;
+    // The two bytes after the one in hand, 0 past the end of the data.
+    uint8_t next_ = 0;
+    uint8_t after_ = 0;
+};
+
+}  // namespace
+
+VisionListing ListVisionBasicProgram(std::span<const uint8_t> program, std::string_view fileName) {
+    return {VisionLister(program, fileName).List(), "Vision BASIC program"};
+}
+
+}  // namespace varnello::render

@@ -1,0 +1,23 @@
+// Runs varnello-cli (or another program) as a whole process and captures what it prints.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace varnello::test {
+
+struct ProcessResult {
+    int status = -1;  // exit status, or -1 when the program did not exit normally
+    std::string out;
+    std::string err;
+};
+
+// Runs `program` with `args` (no shell interpretation of their contents) in `folder`.
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& folder = ".");
+
+ProcessResult RunCli(const std::vector<std::string>& args);
+
+std::string ReadFileBytes(const std::string& path);
+
+}  // namespace varnello::test
