@@ -1,0 +1,72 @@
+// The BASIC listing of a program filling a 200-block file.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "render/basic_listing.h"
+
+namespace varnello::render {
+namespace {
+
+// Program bytes at 0x0801 (load address left out) of about 200 blocks: lines with keywords,
+// numbers, strings with control codes and runs, and two-byte BASIC 7.0 keywords.
+std::vector<uint8_t> LongProgram() {
+    const std::vector<std::vector<uint8_t>> contents = {
+        {0x99, '"', 0x93, 0x11, 0x11, 0x11, 'H', 'E', 'L', 'L', 'O',
+         ' ',  ' ', ' ',  'W',  'O',  'R',  'L', 'D', '"', ';'},
+        {0x81, 'I', 0xB2, '1', 0xA4, '1', '0', '0',  '0', 0xA9, '2', ':',  0x97,
+         '5',  '3', '2',  '8', '0',  ',', 'I', 0xAF, '1', '5',  ':', 0x82, 'I'},
+        {0x8B, 'A', 0xB1, 'B', 0xA7, 0x89, '1', '2', '0', ':', 0x8D, '2', '0', '0', '0'},
+        {'A', '$', 0xB2, 0xC7, '(', '6',  '5', ')', 0xAA, 0xCA, '(', 'B', '$', ',',
+         '2', ',', '3',  ')',  ':', 0x8F, 'C', 'O', 'M',  'M',  'E', 'N', 'T'},
+        {0x83, '1', '2', ',', '3', '4', ',', '5', '6', ',', '7',
+         '8',  ',', '9', '0', ',', '2', '5', '5', ',', '0'},
+        {0xFE, 0x02, '0', ':', 0xCE, 0x02, '(', '1', ')', ':',
+         0xDA, '1',  ',', '4', '0',  '0',  '0', ',', '6', '0'},
+        {0x99, '"',  0xA0, 0xA0, 0x12, 'M', 'E', 'N', 'U', 0x92,
+         0x1D, 0x1D, '"',  ':',  0x9E, '4', '9', '1', '5', '2'},
+    };
+    std::vector<uint8_t> bytes;
+    const size_t target = 200 * 254 - 2;
+    const size_t base = 0x0801;
+    for (uint16_t number = 10;; number += 10) {
+        const auto& content = contents[(number / 10) % contents.size()];
+        if (bytes.size() + 4 + content.size() + 1 + 2 > target) {
+            break;
+        }
+        const size_t next = base + bytes.size() + 4 + content.size() + 1;
+        bytes.push_back(static_cast<uint8_t>(next));
+        bytes.push_back(static_cast<uint8_t>(next >> 8));
+        bytes.push_back(static_cast<uint8_t>(number));
+        bytes.push_back(static_cast<uint8_t>(number >> 8));
+        bytes.insert(bytes.end(), content.begin(), content.end());
+        bytes.push_back(0);
+    }
+    bytes.push_back(0);
+    bytes.push_back(0);
+    return bytes;
+}
+
+void BM_ListBasicProgram(benchmark::State& state) {
+    const auto program = LongProgram();
+    size_t pageSize = 0;
+    for (auto _ : state) {
+        auto listing = ListBasicProgram(program, false);
+        benchmark::DoNotOptimize(listing);
+        if (listing.failed) {
+            state.SkipWithError("the program did not list");
+            break;
+        }
+        pageSize = listing.page.size();
+    }
+    state.counters["program_bytes"] = static_cast<double>(program.size());
+    state.counters["page_bytes"] = static_cast<double>(pageSize);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(program.size()));
+}
+BENCHMARK(BM_ListBasicProgram)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace varnello::render
