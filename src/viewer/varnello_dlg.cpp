@@ -288,8 +288,11 @@ bool CMyVarnelloDlg::ShowTurboMacroProSource(int /*count*/, bool /*noLoadAddress
 bool CMyVarnelloDlg::ShowBasicListing(int count) {
     const render::BasicListing listing =
         render::ListBasicProgram(m_fileData.Data(count, false), m_bEpyxBasic);
-    m_strStatus = listing.status;
-    if (!listing.failed)
+    // An empty status leaves the status line as it was; a failed listing may still hand over a
+    // page, which the caller at once replaces with the failure page.
+    if (!listing.status.empty())
+        m_strStatus = listing.status;
+    if (!listing.page.empty())
         ShowHtmlPage(listing.page);
     return listing.failed;
 }

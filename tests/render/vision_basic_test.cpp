@@ -33,7 +33,8 @@ std::string Body(const std::string& page) {
 // A file without header texts holding line 10 with `content`, then the end marker.
 Bytes HeaderlessFile(const Bytes& content) {
     Bytes file = {0, 0, 0, 0, 0, 0, 0, 0, 10, 0, 0xAA};
-    for (const uint8_t byte : content) file.push_back(byte);
+    for (const uint8_t byte : content)
+        file.push_back(byte);
     file.insert(file.end(), {0, 0, 0});
     return file;
 }

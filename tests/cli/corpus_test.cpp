@@ -1,0 +1,67 @@
+// Files of real disk images read with `cat` must match what cbmconvert extracts from them.
+#include "support/corpus.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+
+#include "disk/geometry.h"
+#include "support/cli_runner.h"
+#include "support/image_builder.h"
+
+namespace varnello::test {
+namespace {
+
+constexpr const char* kCbmconvert = "/usr/bin/cbmconvert";
+
+std::set<std::string> ExtractedFiles(const std::string& image) {
+    const std::string folder = TempFolder();
+    RunProcess(kCbmconvert, {"-N", "-d", image}, folder);
+    std::set<std::string> contents;
+    for (const auto& item : std::filesystem::directory_iterator(folder)) {
+        contents.insert(ReadFileBytes(item.path().string()));
+    }
+    return contents;
+}
+
+TEST(CorpusCatTest, EveryPlainFileMatchesCbmconvert) {
+    if (access(kCbmconvert, X_OK) != 0)
+        GTEST_SKIP() << "cbmconvert is not installed (scripts/setup)";
+    const std::vector<std::string> images = CorpusImages();
+    if (images.empty())
+        GTEST_SKIP() << "no corpus images in " << VARNELLO_CORPUS_DIR;
+    int compared = 0;
+    for (const std::string& image : images) {
+        const std::string bytes = ReadFileBytes(image);
+        // cbmconvert reads only images of the two standard sizes.
+        if (bytes.size() != disk::kD64Size && bytes.size() != disk::kD71Size)
+            continue;
+        SCOPED_TRACE(image);
+        const std::set<std::string> extracted = ExtractedFiles(image);
+        const ProcessResult dir = RunCli({"dir", image});
+        ASSERT_EQ(dir.status, 0) << dir.err;
+        std::vector<std::string> rows;
+        for (size_t start = 0, end; (end = dir.out.find('\n', start)) != std::string::npos;
+             start = end + 1) {
+            rows.push_back(dir.out.substr(start, end - start));
+        }
+        for (size_t row = 6; row < rows.size(); ++row) {
+            // cbmconvert writes GEOS files (an info block or a GEOS type in the entry) in
+            // its own wrapped format: compare the plain files only.
+            const size_t nameOffset = std::stoul(rows[row].substr(rows[row].rfind('\t') + 1));
+            if (bytes[nameOffset + 16] != 0 || bytes[nameOffset + 19] != 0)
+                continue;
+            const ProcessResult cat = RunCli({"cat", image, std::to_string(row - 6)});
+            if (cat.out.empty())
+                continue;
+            EXPECT_TRUE(extracted.count(cat.out)) << rows[row];
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 500);
+}
+
+}  // namespace
+}  // namespace varnello::test

@@ -1,0 +1,25 @@
+// The folder of real disk images that the corpus tests read.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace varnello::test {
+
+// Every .d64 and .d71 image in the corpus folder, sorted; empty when the folder is absent.
+inline std::vector<std::string> CorpusImages() {
+    std::vector<std::string> images;
+    std::error_code error;
+    for (const auto& item : std::filesystem::directory_iterator(VARNELLO_CORPUS_DIR, error)) {
+        std::string extension = item.path().extension().string();
+        for (char& c : extension)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (extension == ".d64" || extension == ".d71")
+            images.push_back(item.path().string());
+    }
+    std::sort(images.begin(), images.end());
+    return images;
+}
+
+}  // namespace varnello::test

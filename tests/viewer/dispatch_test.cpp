@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include "render/basic_tables.h"
+#include "support/image_builder.h"
+#include "support/viewer_fixture.h"
+
+namespace varnello::viewer {
+namespace {
+
+using namespace std::literals;
+using test::Bytes;
+using test::Entry;
+using test::ImageBuilder;
+using test::ViewerHarness;
+
+std::vector<uint8_t> WithLoadAddress(int address, std::string_view data) {
+    std::vector<uint8_t> bytes = {static_cast<uint8_t>(address & 0xFF),
+                                  static_cast<uint8_t>(address >> 8)};
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    return bytes;
+}
+
+// A BASIC line "10 print" at 0x0801 followed by the end of the program.
+constexpr std::string_view kBasicProgram = "\x0b\x08\x0a\x00\x99\x22\x48\x49\x22\x00\x00\x00"sv;
+
+class DispatchTest : public ::testing::Test {
+  protected:
+    // Adds a file on its own track sector and a directory entry for it; returns its row.
+    int AddFile(std::vector<uint8_t> bytes, Entry entry) {
+        const int row = rows_++;
+        entry.first = {17, row};
+        disk_.WriteChain({entry.first}, bytes);
+        disk_.SetEntry(1 + row / 8 * 3, row % 8, entry);
+        if (row % 8 == 7)
+            disk_.SetLink({18, 1 + row / 8 * 3}, 18, 4 + row / 8 * 3);
+        return row;
+    }
+
+    void Open() { ASSERT_EQ(h_.dialog.OpenImageFile(disk_.Save("test.d64")), OpenResult::Opened); }
+
+    ImageBuilder disk_ = ImageBuilder::D64();
+    ViewerHarness h_;
+    int rows_ = 0;
+};
+
+TEST_F(DispatchTest, ViewAndStatusFollowTheLoadAddress) {
+    const struct {
+        int address;
+        ViewMode view;
+        const char* status;
+    } cases[] = {
+        // Every file is listed as BASIC too, and that listing sets the status first.
+        {0x0801, ViewBasic, "BASIC program"},       {0xC000, ViewAssembly, "Machine language"},
+        {0x033C, ViewAssembly, "Machine language"}, {0x0400, ViewScrCode, "BASIC program"},
+        {0x1000, ViewHex, "BASIC program"},         {0x2001, ViewBasic, "BASIC program"},
+    };
+    for (const auto& c : cases) {
+        AddFile(WithLoadAddress(c.address, kBasicProgram), {.name = "FILE"});
+    }
+    Open();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].address);
+        h_.Select(static_cast<int>(i));
+        EXPECT_EQ(h_.dialog.m_nViewMode, cases[i].view);
+        EXPECT_EQ(h_.dialog.m_nShownView, cases[i].view);
+        EXPECT_TRUE(h_.window.IsVisible(kViewControl[cases[i].view]));
+        EXPECT_TRUE(h_.window.IsChecked(IDC_VIEW_BASIC + cases[i].view));
+        EXPECT_EQ(h_.Text(IDC_STATUS), cases[i].status);
+        EXPECT_EQ(h_.window.IsEnabled(IDC_START_ADDRESS), cases[i].view == ViewAssembly);
+        EXPECT_EQ(h_.Text(IDC_START_ADDRESS), std::to_string(cases[i].address));
+        for (ViewMode other : {ViewBasic, ViewAssembly, ViewHex, ViewPetscii, ViewScrCode}) {
+            if (other != cases[i].view)
+                EXPECT_FALSE(h_.window.IsVisible(kViewControl[other]));
+        }
+    }
+}
+
+TEST_F(DispatchTest, SequentialFilesShowAllTheirBytesAsPetscii) {
+    AddFile(Bytes("AB\rCD"), {.type = 0x81, .name = "OPEN SEQ"});
+    AddFile(Bytes("ABCD"), {.type = 0xC1, .name = "LOCKED SEQ"});
+    Open();
+    h_.Select(0);
+    EXPECT_EQ(h_.dialog.m_nViewMode, ViewPetscii);
+    EXPECT_EQ(h_.Text(IDC_STATUS), "Ok");
+    EXPECT_EQ(h_.Text(IDC_PETSCII_TEXT), "ab\r\ncd");
+    EXPECT_EQ(h_.window.page(), render::BasicFailurePage);
+    h_.Select(1);  // seq< is not "seq": its first two bytes are taken for a load address
+    EXPECT_EQ(h_.dialog.m_nViewMode, ViewPetscii);
+    EXPECT_EQ(h_.Text(IDC_PETSCII_TEXT), "cd");
+    EXPECT_NE(h_.Text(IDC_HEX_TEXT).find("\r\n0000: 43 44 "), std::string::npos);
+}
+
+TEST_F(DispatchTest, EntriesWithoutReadableDataShowAMessage) {
+    const struct {
+        Entry entry;
+        const char* message;
+        const char* status;
+    } cases[] = {
+        {{.first = {0, 0}, .name = "EMPTY"}, "Nothing to display", "Machine language"},
+        {{.first = {5, 21}, .name = "BAD"},
+         "Invalid track/sector!  Nothing to display",
+         "Machine language"},
+        {{.first = {40, 0}, .name = "SIDE 2"},
+         "Invalid track/sector!  Nothing to display",
+         "Machine language"},
+        {{.first = {17, 0}, .name = "FONT", .geosType = 8},
+         "GEOS File (Font file). Unable to display.",
+         "Machine language"},
+        {{.first = {18, 0}, .name = "LABEL"},
+         "Nothing to display (probable directory label)",
+         "Ok"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        disk_.SetEntry(1, static_cast<int>(i) + 1, cases[i].entry);
+    }
+    disk_.WriteChain({{17, 0}}, WithLoadAddress(0xC000, "\xea"));
+    disk_.SetEntry(1, 0, {.first = {17, 0}, .name = "CODE"});
+    Open();
+    h_.Select(0);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].message);
+        h_.Select(static_cast<int>(i) + 1);
+        for (int id : {IDC_ASSEMBLY_TEXT, IDC_HEX_TEXT, IDC_PETSCII_TEXT, IDC_SCRCODE_TEXT}) {
+            EXPECT_EQ(h_.Text(id), cases[i].message);
+        }
+        EXPECT_EQ(h_.window.page(), "<html><body><h3 style = \"font-family: sans-serif\">"s +
+                                        cases[i].message + "</h3></body></html>");
+        EXPECT_EQ(h_.Text(IDC_START_ADDRESS), "0");
+        EXPECT_EQ(h_.Text(IDC_STATUS), cases[i].status);
+        EXPECT_EQ(h_.dialog.m_nShownView, ViewAssembly);  // the visible view stays
+    }
+}
+
+TEST_F(DispatchTest, GeosRecordFileShowsSwappedText) {
+    disk_.WriteChain({{17, 3}}, Bytes("Hello"));
+    const uint8_t index[] = {0x00, 0xFF, 17, 3};
+    std::copy(std::begin(index), std::end(index), disk_.BlockAt(17, 0));
+    disk_.SetEntry(1, 0, {.type = 0x83, .first = {17, 0}, .name = "NOTES", .geosType = 7});
+    Open();
+    h_.Select(0);
+    EXPECT_EQ(h_.dialog.m_nViewMode, ViewPetscii);
+    EXPECT_TRUE(h_.dialog.m_bSwappedPetscii);
+    EXPECT_EQ(h_.Text(IDC_PETSCII_TEXT), "Hello");  // GEOS text is ASCII: the case is swapped
+    EXPECT_EQ(h_.Text(IDC_ASSEMBLY_TEXT), "GEOS File (Application data). Unable to display.");
+    EXPECT_NE(h_.Text(IDC_HEX_TEXT).find("0000: 48 65 6c 6c 6f"), std::string::npos);
+}
+
+TEST_F(DispatchTest, VisionBasicNamesGetTheirOwnListing) {
+    AddFile(WithLoadAddress(0x0801, kBasicProgram), {.name = "INTRO.VIS"});
+    Open();
+    h_.Select(0);
+    EXPECT_EQ(h_.Text(IDC_STATUS), "Vision BASIC program");
+    EXPECT_NE(h_.window.page().find("intro.vis"), std::string::npos);
+}
+
+TEST_F(DispatchTest, OnGeosDisksTheSameNameIsPlainBasic) {
+    std::copy_n("GEOS", 4, disk_.BlockAt(18, 0) + 0xAD);
+    AddFile(WithLoadAddress(0x0801, kBasicProgram), {.name = "INTRO.VIS"});
+    Open();
+    h_.Select(0);
+    EXPECT_EQ(h_.Text(IDC_STATUS), "BASIC program");
+}
+
+TEST_F(DispatchTest, OnlyANewSelectionRendersAgain) {
+    AddFile(WithLoadAddress(0xC000, "\xea"), {.name = "ONE"});
+    AddFile(WithLoadAddress(0xC000, "\x60"), {.name = "TWO"});
+    Open();
+    h_.Select(0);
+    h_.dialog.OnViewButton(IDC_VIEW_HEX);
+    EXPECT_EQ(h_.dialog.m_nShownView, ViewHex);
+    EXPECT_FALSE(h_.window.IsEnabled(IDC_START_ADDRESS));
+    h_.window.SetControlText(IDC_ASSEMBLY_TEXT, "untouched");
+    h_.Select(0);
+    EXPECT_EQ(h_.Text(IDC_ASSEMBLY_TEXT), "untouched");
+    h_.Select(1);
+    EXPECT_EQ(h_.Text(IDC_ASSEMBLY_TEXT), "c000: 60        rts\r\n");
+    EXPECT_EQ(h_.dialog.m_nShownView, ViewAssembly);
+    h_.Select(0);
+    EXPECT_EQ(h_.Text(IDC_ASSEMBLY_TEXT), "c000: ea        nop\r\n");
+}
+
+TEST_F(DispatchTest, EnteredAddressRendersOnlyTheDisassembly) {
+    AddFile(WithLoadAddress(0xC000, "\xea\xea\x60"), {.name = "CODE"});
+    Open();
+    h_.Select(0);
+    h_.window.SetControlText(IDC_HEX_TEXT, "untouched");
+    h_.window.SetControlText(IDC_START_ADDRESS, "$C002");
+    h_.dialog.m_nEnteredAddress = 0xC002;
+    h_.dialog.ShowSelectedFile();
+    EXPECT_EQ(h_.Text(IDC_ASSEMBLY_TEXT), "c002: 60        rts\r\n");
+    EXPECT_EQ(h_.Text(IDC_START_ADDRESS), "$C002");
+    EXPECT_EQ(h_.Text(IDC_HEX_TEXT), "untouched");
+    EXPECT_EQ(h_.dialog.m_nEnteredAddress, 0);
+    EXPECT_EQ(h_.dialog.m_nLastAddress, 0xC002);
+}
+
+TEST_F(DispatchTest, FailedDirectoryLeavesRowsThatShowNothing) {
+    AddFile(WithLoadAddress(0xC000, "\xea"), {.name = "KEPT"});
+    disk_.SetEntry(1, 1, {.first = {0x47, 0}, .name = "BROKEN"});
+    EXPECT_EQ(h_.dialog.OpenImageFile(disk_.Save("bad.d64")), OpenResult::DirectoryFailed);
+    EXPECT_EQ(h_.window.ListItemCount(), 1);
+    EXPECT_FALSE(h_.dialog.m_image.loaded);
+    h_.Select(0);
+    EXPECT_EQ(h_.Text(IDC_ASSEMBLY_TEXT), "Select a file");
+}
+
+TEST_F(DispatchTest, OpeningClearsTheListAndHeader) {
+    AddFile(WithLoadAddress(0xC000, "\xea"), {.name = "ONE"});
+    Open();
+    h_.Select(0);
+    EXPECT_EQ(h_.dialog.OpenImageFile("/nonexistent/x.d64"), OpenResult::Refused);
+    EXPECT_EQ(h_.window.ListItemCount(), 0);
+    EXPECT_EQ(h_.Text(IDC_DISK_NAME), "");
+    EXPECT_EQ(h_.Text(IDC_BLOCKS_FREE), "0");
+    EXPECT_EQ(h_.Text(IDC_PETSCII_TEXT), "Select a file");
+    EXPECT_EQ(h_.dialog.m_nLastSelection, -1);
+    EXPECT_EQ(h_.window.title(), "Varnello - TEST.D64");
+}
+
+}  // namespace
+}  // namespace varnello::viewer
