@@ -1,6 +1,7 @@
 // The folder of real disk images that the corpus tests read.
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
