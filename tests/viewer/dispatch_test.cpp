@@ -14,13 +14,14 @@ using test::ImageBuilder;
 using test::ViewerHarness;
 
 std::vector<uint8_t> WithLoadAddress(int address, std::string_view data) {
-    std::vector<uint8_t> bytes = {static_cast<uint8_t>(address & 0xFF),
-                                  static_cast<uint8_t>(address >> 8)};
-    bytes.insert(bytes.end(), data.begin(), data.end());
+    std::vector<uint8_t> bytes(data.size() + 2);
+    bytes[0] = static_cast<uint8_t>(address & 0xFF);
+    bytes[1] = static_cast<uint8_t>(address >> 8);
+    std::copy(data.begin(), data.end(), bytes.begin() + 2);
     return bytes;
 }
 
-// A BASIC line "10 print" at 0x0801 followed by the end of the program.
+// A BASIC line 10 print "hi" at 0x0801 followed by the end of the program.
 constexpr std::string_view kBasicProgram = "\x0b\x08\x0a\x00\x99\x22\x48\x49\x22\x00\x00\x00"sv;
 
 class DispatchTest : public ::testing::Test {
@@ -69,8 +70,7 @@ TEST_F(DispatchTest, ViewAndStatusFollowTheLoadAddress) {
         EXPECT_EQ(h_.window.IsEnabled(IDC_START_ADDRESS), cases[i].view == ViewAssembly);
         EXPECT_EQ(h_.Text(IDC_START_ADDRESS), std::to_string(cases[i].address));
         for (ViewMode other : {ViewBasic, ViewAssembly, ViewHex, ViewPetscii, ViewScrCode}) {
-            if (other != cases[i].view)
-                EXPECT_FALSE(h_.window.IsVisible(kViewControl[other]));
+            EXPECT_EQ(h_.window.IsVisible(kViewControl[other]), other == cases[i].view);
         }
     }
 }
