@@ -82,19 +82,21 @@ int RunView(const Options& options) {
     if (!CheckRow(options, dialog))
         return kExitUsage;
 
+    const viewer::ViewMode view = options.view == "asm"       ? viewer::ViewAssembly
+                                  : options.view == "hex"     ? viewer::ViewHex
+                                  : options.view == "petscii" ? viewer::ViewPetscii
+                                  : options.view == "scrcode" ? viewer::ViewScrCode
+                                                              : viewer::ViewBasic;
     dialog.m_bEpyxBasic = options.epyx;
+    dialog.m_nRenderedViews = 1u << view;
     platform::MemoryWindow& window = session.window();
     window.ListSetSelectionMark(options.row);
     dialog.OnFileListClick();
 
-    if (options.view == "basic") {
+    if (view == viewer::ViewBasic) {
         std::cout << window.page();
     } else {
-        const int id = options.view == "asm"       ? viewer::IDC_ASSEMBLY_TEXT
-                       : options.view == "hex"     ? viewer::IDC_HEX_TEXT
-                       : options.view == "petscii" ? viewer::IDC_PETSCII_TEXT
-                                                   : viewer::IDC_SCRCODE_TEXT;
-        std::cout << window.ControlText(id);
+        std::cout << window.Text(viewer::kViewControl[view]);
     }
     std::cerr << "Status: " << dialog.m_strStatus << '\n';
     return kExitOk;

@@ -4,9 +4,14 @@
 
 #include "cli/commands.h"
 #include "cli/options.h"
+#include "platform/prefault.h"
 
 int main(int argc, char** argv) {
     using namespace varnello::cli;
+    // A double-sided image, a large file and its view; anything beyond is mapped on demand.
+    varnello::platform::PrefaultHeap(3 << 19);
+    // Views are written in one piece; nothing else writes to the standard streams.
+    std::ios::sync_with_stdio(false);
     const std::vector<std::string> args(argv + 1, argv + argc);
     const std::optional<Options> options = ParseOptions(args);
     if (!options) {

@@ -19,8 +19,6 @@ using platform::MessageBoxKind;
 
 // The smallest file that holds the two link bytes of the header block.
 constexpr uint64_t kMinimumSize = kHeaderOffset + 2;
-// Read in pieces of this size, as the original loader did.
-constexpr std::streamsize kReadPiece = 1366;
 
 bool Fail(std::ifstream& file) {
     if (file.is_open())
@@ -106,9 +104,8 @@ bool OpenImage(const std::string& path, DiskImage& image, platform::MessageBoxHo
     file.seekg(0);
     uint64_t done = 0;
     while (done < size && file) {
-        const std::streamsize piece =
-            static_cast<std::streamsize>(std::min<uint64_t>(kReadPiece, size - done));
-        file.read(reinterpret_cast<char*>(image.bytes.data() + done), piece);
+        file.read(reinterpret_cast<char*>(image.bytes.data() + done),
+                  static_cast<std::streamsize>(size - done));
         done += static_cast<uint64_t>(file.gcount());
     }
     file.close();

@@ -24,8 +24,13 @@ MessageBoxAnswer MemoryWindow::MessageBox(const std::string& text, MessageBoxKin
 }
 
 std::string MemoryWindow::ControlText(int id) const {
+    return Text(id);
+}
+
+const std::string& MemoryWindow::Text(int id) const {
+    static const std::string kEmpty;
     const auto found = texts_.find(id);
-    return found == texts_.end() ? std::string() : found->second;
+    return found == texts_.end() ? kEmpty : found->second;
 }
 
 void MemoryWindow::ShowControl(int id, bool visible) {

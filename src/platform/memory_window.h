@@ -25,13 +25,13 @@ class MemoryWindow : public Window {
 
     MessageBoxAnswer MessageBox(const std::string& text, MessageBoxKind kind) override;
     void SetWindowTitle(const std::string& title) override { title_ = title; }
-    void SetControlText(int id, const std::string& text) override { texts_[id] = text; }
+    void SetControlText(int id, std::string text) override { texts_[id] = std::move(text); }
     std::string ControlText(int id) const override;
     void ShowControl(int id, bool visible) override;
     void EnableControl(int id, bool enabled) override;
     void CheckRadioButton(int firstId, int lastId, int checkedId) override;
     void CheckMenuItem(int commandId, bool checked) override;
-    void ShowPage(const std::string& html) override { page_ = html; }
+    void ShowPage(std::string html) override { page_ = std::move(html); }
     void ListDeleteAllItems() override { rows_.clear(); }
     void ListInsertItem(int index, const std::string& text) override;
     void ListSetItemText(int index, int column, const std::string& text) override;
@@ -40,6 +40,8 @@ class MemoryWindow : public Window {
     int ListSelectionMark() const override { return selectionMark_; }
     void ListSetSelectionMark(int index) override { selectionMark_ = index; }
 
+    // The text of a control without a copy.
+    const std::string& Text(int id) const;
     const std::string& title() const { return title_; }
     const std::string& page() const { return page_; }
     const std::vector<Message>& messages() const { return messages_; }

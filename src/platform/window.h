@@ -13,8 +13,9 @@ class Window : public MessageBoxHost {
   public:
     virtual void SetWindowTitle(const std::string& title) = 0;
 
-    // Static texts, edit controls and the start-address box.
-    virtual void SetControlText(int id, const std::string& text) = 0;
+    // Static texts, edit controls and the start-address box. Views can hold megabytes of
+    // text, so the text is taken by value and may be moved in.
+    virtual void SetControlText(int id, std::string text) = 0;
     virtual std::string ControlText(int id) const = 0;
     virtual void ShowControl(int id, bool visible) = 0;
     virtual void EnableControl(int id, bool enabled) = 0;
@@ -23,7 +24,7 @@ class Window : public MessageBoxHost {
     virtual void CheckMenuItem(int commandId, bool checked) = 0;
 
     // The browser control: shows a complete HTML page.
-    virtual void ShowPage(const std::string& html) = 0;
+    virtual void ShowPage(std::string html) = 0;
 
     // The directory list.
     virtual void ListDeleteAllItems() = 0;

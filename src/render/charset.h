@@ -13,6 +13,8 @@ inline char32_t PetsciiChar(uint8_t byte, bool swapped) {
     return swapped ? PetsciiSwappedTable[byte] : PetsciiTable[byte];
 }
 
-inline char32_t ScreenCodeChar(uint8_t byte) { return ScreenCodeTable[byte & 0x7F]; }
+inline char32_t ScreenCodeChar(uint8_t byte) {
+    return ScreenCodeTable[byte & 0x7F];
+}
 
 }  // namespace varnello::render

@@ -1,5 +1,6 @@
 #include "render/disassembler.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "render/opcode_table.h"
@@ -11,22 +12,60 @@ namespace {
 
 constexpr char kHexDigits[] = "0123456789abcdef";
 
-void AppendByteHex(std::string& out, uint8_t value) {
-    out += kHexDigits[value >> 4];
-    out += kHexDigits[value & 0x0F];
+// The writers below take and return a plain pointer into a line buffer: held in a local
+// variable it stays in a register, where a member pointer would be reloaded after every
+// character stored (a char store may alias it).
+char* PutByte(char* p, uint8_t value) {
+    p[0] = kHexDigits[value >> 4];
+    p[1] = kHexDigits[value & 0x0F];
+    return p + 2;
 }
 
 // "%04x" of a signed 32-bit value: at least four digits, more when needed.
-void AppendAddressHex(std::string& out, int address) {
+char* PutAddress(char* p, int address) {
     const auto value = static_cast<uint32_t>(address);
-    int digits = 4;
+    if (value <= 0xFFFF) {
+        return PutByte(PutByte(p, static_cast<uint8_t>(value >> 8)), static_cast<uint8_t>(value));
+    }
+    int digits = 5;
     while (digits < 8 && (value >> (digits * 4)) != 0) {
         ++digits;
     }
     for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) {
-        out += kHexDigits[(value >> shift) & 0x0F];
+        *p++ = kHexDigits[(value >> shift) & 0x0F];
     }
+    return p;
 }
+
+char* PutText(char* p, std::string_view text) {
+    return std::copy(text.begin(), text.end(), p);
+}
+
+// Lines are written into a local buffer that is appended to the text in large pieces: the
+// view of a large file holds tens of thousands of lines.
+class LineBuffer {
+  public:
+    explicit LineBuffer(std::string& out) : out_(out) {}
+    ~LineBuffer() { out_.append(buffer_, static_cast<size_t>(end_ - buffer_)); }
+
+    // Where the next `size` characters go; hand the end of what was written to Commit.
+    char* Begin(size_t size) {
+        if (static_cast<size_t>(std::end(buffer_) - end_) < size) {
+            out_.append(buffer_, static_cast<size_t>(end_ - buffer_));
+            end_ = buffer_;
+        }
+        return end_;
+    }
+    void Commit(char* end) { end_ = end; }
+
+  private:
+    std::string& out_;
+    char buffer_[4096];
+    char* end_ = buffer_;
+};
+
+// The longest line without its comment: address, bytes, mnemonic, operand, tabs, line end.
+constexpr size_t kMaxLine = 8 + 2 + 10 + 3 + 12 + 4 + 2;
 
 // bpl, bmi, bvc, bvs, bcc, bcs, bne, beq: opcodes x0 with an odd high nibble.
 bool IsBranch(uint8_t opcode) {
@@ -48,57 +87,32 @@ bool HasLabelLookup(AddressMode mode) {
     }
 }
 
-void AppendOperand(std::string& out, AddressMode mode, uint8_t lo, uint8_t hi) {
+char* PutOperand(char* p, AddressMode mode, uint8_t lo, uint8_t hi) {
     switch (mode) {
         case AddressMode::None:
-            break;
+            return p;
         case AddressMode::Immediate:
-            out += " #$";
-            AppendByteHex(out, lo);
-            break;
+            return PutByte(PutText(p, " #$"), lo);
         case AddressMode::ZeroPage:
-            out += " $";
-            AppendByteHex(out, lo);
-            break;
+            return PutByte(PutText(p, " $"), lo);
         case AddressMode::ZeroPageX:
-            out += " $";
-            AppendByteHex(out, lo);
-            out += ",x";
-            break;
+            return PutText(PutByte(PutText(p, " $"), lo), ",x");
         case AddressMode::ZeroPageY:
-            out += " $";
-            AppendByteHex(out, lo);
-            out += ",y";
-            break;
+            return PutText(PutByte(PutText(p, " $"), lo), ",y");
         case AddressMode::Absolute:
+            return PutByte(PutByte(PutText(p, " $"), hi), lo);
         case AddressMode::AbsoluteX:
+            return PutText(PutByte(PutByte(PutText(p, " $"), hi), lo), ",x");
         case AddressMode::AbsoluteY:
-            out += " $";
-            AppendByteHex(out, hi);
-            AppendByteHex(out, lo);
-            if (mode == AddressMode::AbsoluteX) {
-                out += ",x";
-            } else if (mode == AddressMode::AbsoluteY) {
-                out += ",y";
-            }
-            break;
+            return PutText(PutByte(PutByte(PutText(p, " $"), hi), lo), ",y");
         case AddressMode::IndirectX:
-            out += " ($";
-            AppendByteHex(out, lo);
-            out += ",x)";
-            break;
+            return PutText(PutByte(PutText(p, " ($"), lo), ",x)");
         case AddressMode::IndirectY:
-            out += " ($";
-            AppendByteHex(out, lo);
-            out += "),y";
-            break;
+            return PutText(PutByte(PutText(p, " ($"), lo), "),y");
         case AddressMode::Indirect:
-            out += " ($";
-            AppendByteHex(out, hi);
-            AppendByteHex(out, lo);
-            out += ')';
-            break;
+            return PutText(PutByte(PutByte(PutText(p, " ($"), hi), lo), ")");
     }
+    return p;
 }
 
 }  // namespace
@@ -122,47 +136,52 @@ DisassemblyResult DisassemblyText(std::span<const uint8_t> data, int start, int 
     // Operand bytes past the end of the data read as 00.
     const auto byteAt = [&](int index) -> uint8_t { return index < count ? data[index] : 0; };
 
-    while (offset < count) {
-        const uint8_t opcode = data[offset];
-        const OpcodeEntry& entry = OpcodeTable[opcode];
-        const uint8_t lo = entry.length >= 2 ? byteAt(offset + 1) : 0;
-        const uint8_t hi = entry.length >= 3 ? byteAt(offset + 2) : 0;
+    {
+        // Appends its last lines to `out` when it goes out of scope.
+        LineBuffer lines(out);
+        while (offset < count) {
+            const uint8_t opcode = data[offset];
+            const OpcodeEntry& entry = OpcodeTable[opcode];
+            const uint8_t lo = entry.length >= 2 ? byteAt(offset + 1) : 0;
+            const uint8_t hi = entry.length >= 3 ? byteAt(offset + 2) : 0;
 
-        AppendAddressHex(out, start + offset);
-        out += ": ";
-        AppendByteHex(out, opcode);
-        if (entry.length >= 2) {
-            out += ' ';
-            AppendByteHex(out, lo);
-        }
-        if (entry.length >= 3) {
-            out += ' ';
-            AppendByteHex(out, hi);
-        }
-        // The byte column is ten characters wide: 2, 5 or 8 used.
-        out.append(10 - (3 * entry.length - 1), ' ');
-        out.append(entry.mnemonic, 3);
-
-        if (IsBranch(opcode)) {
-            int target = start + offset + 2 + static_cast<int8_t>(lo);
-            if (target < 0) {
-                target &= 0xFFFF;
+            char* p = lines.Begin(kMaxLine);
+            p = PutText(PutAddress(p, start + offset), ": ");
+            p = PutByte(p, opcode);
+            if (entry.length >= 2) {
+                *p++ = ' ';
+                p = PutByte(p, lo);
             }
-            out += " $";
-            AppendAddressHex(out, target);
-        } else {
-            AppendOperand(out, entry.mode, lo, hi);
-            if (HasLabelLookup(entry.mode)) {
-                const int value = entry.mode == AddressMode::ZeroPage ? lo : hi * 256 + lo;
-                const std::string_view description = FindRomLabel(value);
-                if (!description.empty()) {
-                    out += value < 0x100 ? "\t\t; " : "\t; ";
-                    out += description;
+            if (entry.length >= 3) {
+                *p++ = ' ';
+                p = PutByte(p, hi);
+            }
+            // The byte column is ten characters wide: 2, 5 or 8 used.
+            p = std::fill_n(p, 10 - (3 * entry.length - 1), ' ');
+            p = PutText(p, std::string_view(entry.mnemonic, 3));
+
+            if (IsBranch(opcode)) {
+                int target = start + offset + 2 + static_cast<int8_t>(lo);
+                if (target < 0) {
+                    target &= 0xFFFF;
+                }
+                p = PutAddress(PutText(p, " $"), target);
+            } else {
+                p = PutOperand(p, entry.mode, lo, hi);
+                if (HasLabelLookup(entry.mode)) {
+                    const int value = entry.mode == AddressMode::ZeroPage ? lo : hi * 256 + lo;
+                    const std::string_view description = FindRomLabel(value);
+                    if (!description.empty()) {
+                        p = PutText(p, value < 0x100 ? "\t\t; " : "\t; ");
+                        lines.Commit(p);
+                        p = PutText(lines.Begin(description.size() + 2), description);
+                    }
                 }
             }
+            p = PutText(p, "\r\n");
+            lines.Commit(p);
+            offset += entry.length;
         }
-        out += "\r\n";
-        offset += entry.length;
     }
     return result;
 }

@@ -2,6 +2,7 @@
 #include "render/rom_labels.h"
 
 #include <algorithm>
+#include <array>
 
 namespace varnello::render {
 
@@ -86,6 +87,16 @@ const RomLabel RomLabelTable[75] = {
 // clang-format on
 
 std::string_view FindRomLabel(int value) {
+    // Most operands name no label: rule them out by their high byte first.
+    static const std::array<bool, 256> kLabelledPages = [] {
+        std::array<bool, 256> pages{};
+        for (const RomLabel& label : RomLabelTable)
+            pages[label.address >> 8] = true;
+        return pages;
+    }();
+    if (value < 0 || value > 0xFFFF || !kLabelledPages[value >> 8]) {
+        return {};
+    }
     // The table is sorted with unique addresses, so a binary search finds the one equal entry.
     const auto* end = std::end(RomLabelTable);
     const auto* it =

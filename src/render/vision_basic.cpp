@@ -205,9 +205,9 @@ class VisionLister {
             quote_ && next_ == c && (c == 0x11 || c == 0x14 || c == 0x1D || c == 0x20 || c >= 0x60);
         if (runnable) {
             ++runCount_;
-            pendingRun_ = platform::Format("{%d %.*s}", runCount_,
-                                           static_cast<int>(PetsciiNames[c].size()),
-                                           PetsciiNames[c].data());
+            pendingRun_ =
+                platform::Format("{%d %.*s}", runCount_, static_cast<int>(PetsciiNames[c].size()),
+                                 PetsciiNames[c].data());
         } else if (runCount_ > 1) {
             page += pendingRun_;
             runCount_ = 1;

@@ -110,8 +110,8 @@ void CMyVarnelloDlg::ShowMessagePage(const std::string& message, bool clear) {
     UpdateData();
 }
 
-void CMyVarnelloDlg::ShowHtmlPage(const std::string& page) {
-    window_.ShowPage(page);
+void CMyVarnelloDlg::ShowHtmlPage(std::string page) {
+    window_.ShowPage(std::move(page));
 }
 
 void CMyVarnelloDlg::OnFileListSelectionChange() {
@@ -188,9 +188,12 @@ void CMyVarnelloDlg::ShowSelectedFile() {
         if (failed)
             ShowHtmlPage(std::string(render::BasicFailurePage));
     }
-    ShowHexDump(loadAddress, count, noLoadAddress);
-    ShowDisassembly(loadAddress, count, noLoadAddress);
-    ShowTextViews(count, noLoadAddress);
+    if (Renders(ViewHex))
+        ShowHexDump(loadAddress, count, noLoadAddress);
+    if (Renders(ViewAssembly))
+        ShowDisassembly(loadAddress, count, noLoadAddress);
+    if (Renders(ViewPetscii) || Renders(ViewScrCode))
+        ShowTextViews(count, noLoadAddress);
     window_.EnableControl(IDC_START_ADDRESS, false);
 
     switch (loadAddress) {
@@ -233,8 +236,10 @@ void CMyVarnelloDlg::ShowSelectedFile() {
 }
 
 void CMyVarnelloDlg::ShowGeosRecords(int length) {
-    ShowTextViews(length, true);
-    ShowHexDump(0, length, true);
+    if (Renders(ViewPetscii) || Renders(ViewScrCode))
+        ShowTextViews(length, true);
+    if (Renders(ViewHex))
+        ShowHexDump(0, length, true);
 }
 
 void CMyVarnelloDlg::ShowChosenView() {
@@ -259,9 +264,9 @@ void CMyVarnelloDlg::ShowHexDump(int start, int count, bool noLoadAddress) {
 }
 
 void CMyVarnelloDlg::ShowDisassembly(int start, int count, bool noLoadAddress) {
-    const render::DisassemblyResult result =
+    render::DisassemblyResult result =
         render::DisassemblyText(m_fileData.Data(count, noLoadAddress), start, m_nEnteredAddress);
-    window_.SetControlText(IDC_ASSEMBLY_TEXT, result.text);
+    window_.SetControlText(IDC_ASSEMBLY_TEXT, std::move(result.text));
     m_nLoadAddress = result.loadAddress;
     m_nFirstAddress = result.firstAddress;
     m_nLastAddress = result.lastAddress;
@@ -286,23 +291,23 @@ bool CMyVarnelloDlg::ShowTurboMacroProSource(int /*count*/, bool /*noLoadAddress
 }
 
 bool CMyVarnelloDlg::ShowBasicListing(int count) {
-    const render::BasicListing listing =
+    render::BasicListing listing =
         render::ListBasicProgram(m_fileData.Data(count, false), m_bEpyxBasic);
     // An empty status leaves the status line as it was; a failed listing may still hand over a
     // page, which the caller at once replaces with the failure page.
     if (!listing.status.empty())
         m_strStatus = listing.status;
     if (!listing.page.empty())
-        ShowHtmlPage(listing.page);
+        ShowHtmlPage(std::move(listing.page));
     return listing.failed;
 }
 
 void CMyVarnelloDlg::ShowVisionBasicListing(const std::string& fileName, int count) {
-    const render::VisionListing listing =
+    render::VisionListing listing =
         render::ListVisionBasicProgram(m_fileData.Data(count, false), fileName);
     if (!listing.status.empty())
         m_strStatus = listing.status;
-    ShowHtmlPage(listing.page);
+    ShowHtmlPage(std::move(listing.page));
 }
 
 }  // namespace varnello::viewer

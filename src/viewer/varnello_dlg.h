@@ -39,7 +39,7 @@ class CMyVarnelloDlg {
     void OnViewButton(int id);
 
     void ShowMessagePage(const std::string& message, bool clear);
-    void ShowHtmlPage(const std::string& page);
+    void ShowHtmlPage(std::string page);
     // Pushes the exchanged members to their controls.
     void UpdateData();
 
@@ -76,7 +76,13 @@ class CMyVarnelloDlg {
     ViewMode m_nShownView = ViewBasic;
     int m_nLastSelection = 0;
 
+    // The views a selection renders, one bit per ViewMode. The window can show any view at
+    // once and wants them all; the command-line tool prints one. The BASIC listing is made in
+    // every case, since it sets the status line.
+    unsigned m_nRenderedViews = kAllViews;
+
   private:
+    bool Renders(ViewMode view) const { return (m_nRenderedViews >> view) & 1; }
     void OnFileListSelectionChange();
     disk::DirEntry SelectedRow(int mark) const;
     void ShowChosenView();
