@@ -12,14 +12,21 @@ namespace {
 
 using viewer::OpenResult;
 
-// Checks ROW against the directory; prints the usage error when it is out of range.
-bool CheckRow(const Options& options, const viewer::CMyVarnelloDlg& dialog) {
-    const size_t rows = dialog.m_directoryRows.size();
-    if (static_cast<size_t>(options.row) < rows)
-        return true;
-    std::cerr << "varnello-cli: no row " << options.row << ": the directory has " << rows
-              << " rows\n";
-    return false;
+// Opens the image and checks ROW against its directory; an exit status other than kExitOk
+// when either fails.
+int OpenForRow(Session& session, const Options& options) {
+    const OpenResult result = session.Open(options.image);
+    if (result == OpenResult::Refused)
+        return kExitRefused;
+    if (result == OpenResult::DirectoryFailed)
+        return kExitFailure;
+    const size_t rows = session.dialog().m_directoryRows.size();
+    if (static_cast<size_t>(options.row) >= rows) {
+        std::cerr << "varnello-cli: no row " << options.row << ": the directory has " << rows
+                  << " rows\n";
+        return kExitUsage;
+    }
+    return kExitOk;
 }
 
 }  // namespace
@@ -48,14 +55,9 @@ int RunDir(const Options& options) {
 
 int RunCat(const Options& options) {
     Session session(options);
-    const OpenResult result = session.Open(options.image);
-    if (result == OpenResult::Refused)
-        return kExitRefused;
-    if (result == OpenResult::DirectoryFailed)
-        return kExitFailure;
+    if (const int status = OpenForRow(session, options); status != kExitOk)
+        return status;
     viewer::CMyVarnelloDlg& dialog = session.dialog();
-    if (!CheckRow(options, dialog))
-        return kExitUsage;
 
     const disk::EntryValues entry = disk::ReadEntryValues(dialog.m_directoryRows[options.row]);
     const viewer::FirstBlock check = viewer::CheckFirstBlock(dialog.m_image, entry);
@@ -73,14 +75,9 @@ int RunCat(const Options& options) {
 
 int RunView(const Options& options) {
     Session session(options);
-    const OpenResult result = session.Open(options.image);
-    if (result == OpenResult::Refused)
-        return kExitRefused;
-    if (result == OpenResult::DirectoryFailed)
-        return kExitFailure;
+    if (const int status = OpenForRow(session, options); status != kExitOk)
+        return status;
     viewer::CMyVarnelloDlg& dialog = session.dialog();
-    if (!CheckRow(options, dialog))
-        return kExitUsage;
 
     const viewer::ViewMode view = options.view == "asm"       ? viewer::ViewAssembly
                                   : options.view == "hex"     ? viewer::ViewHex

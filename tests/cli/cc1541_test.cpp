@@ -50,11 +50,7 @@ std::string WriteImage(const std::string& imageName, const std::vector<WrittenFi
 void ExpectListedAndReadBack(const std::string& image, const std::vector<WrittenFile>& files) {
     const ProcessResult dir = RunCli({"dir", image});
     ASSERT_EQ(dir.status, 0) << dir.err;
-    std::vector<std::string> lines;
-    for (size_t start = 0, end; (end = dir.out.find('\n', start)) != std::string::npos;
-         start = end + 1) {
-        lines.push_back(dir.out.substr(start, end - start));
-    }
+    const std::vector<std::string> lines = Lines(dir.out);
     ASSERT_EQ(lines.size(), 6 + files.size());
     EXPECT_EQ(lines[0], "Disk name: CC1541 TEST     ");
     EXPECT_EQ(lines[1], "Disk ID: 42");

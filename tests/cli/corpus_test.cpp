@@ -42,11 +42,7 @@ TEST(CorpusCatTest, EveryPlainFileMatchesCbmconvert) {
         const std::set<std::string> extracted = ExtractedFiles(image);
         const ProcessResult dir = RunCli({"dir", image});
         ASSERT_EQ(dir.status, 0) << dir.err;
-        std::vector<std::string> rows;
-        for (size_t start = 0, end; (end = dir.out.find('\n', start)) != std::string::npos;
-             start = end + 1) {
-            rows.push_back(dir.out.substr(start, end - start));
-        }
+        const std::vector<std::string> rows = Lines(dir.out);
         for (size_t row = 6; row < rows.size(); ++row) {
             // cbmconvert writes GEOS files (an info block or a GEOS type in the entry) in
             // its own wrapped format: compare the plain files only.

@@ -20,4 +20,7 @@ ProcessResult RunCli(const std::vector<std::string>& args);
 
 std::string ReadFileBytes(const std::string& path);
 
+// The lines of a text whose lines end with "\n".
+std::vector<std::string> Lines(const std::string& text);
+
 }  // namespace varnello::test
