@@ -1,5 +1,8 @@
 #include "viewer/varnello_dlg.h"
 
+#include <algorithm>
+#include <span>
+
 #include "disk/directory.h"
 #include "disk/geometry.h"
 #include "disk/open_image.h"
@@ -16,6 +19,15 @@
 namespace varnello::viewer {
 
 using platform::Format;
+
+namespace {
+
+// Load addresses that choose the view a file opens in.
+constexpr int kBasicAddresses[] = {0x0401, 0x0801, 0x1001, 0x1201, 0x121C, 0x1C01, 0x2001, 0x4001};
+constexpr int kMachineCodeAddresses[] = {0x02A7, 0x033C, 0x0B00, 0x1300, 0x8000, 0x9000, 0xC000};
+constexpr int kScreenMemoryAddresses[] = {0x0400, 0x2500, 0x2600, 0x2800};
+
+}  // namespace
 
 CMyVarnelloDlg::CMyVarnelloDlg(platform::Window& window) : window_(window) {}
 
@@ -196,43 +208,28 @@ void CMyVarnelloDlg::ShowSelectedFile() {
         ShowTextViews(count, noLoadAddress);
     window_.EnableControl(IDC_START_ADDRESS, false);
 
-    switch (loadAddress) {
-        case 0x0401:
-        case 0x0801:
-        case 0x1001:
-        case 0x1201:
-        case 0x121C:
-        case 0x1C01:
-        case 0x2001:
-        case 0x4001:
-            m_nViewMode = ViewBasic;
-            break;
-        case 0x02A7:
-        case 0x033C:
-        case 0x0B00:
-        case 0x1300:
-        case 0x8000:
-        case 0x9000:
-        case 0xC000:
-            m_nViewMode = ViewAssembly;
-            window_.EnableControl(IDC_START_ADDRESS, true);
-            m_strStatus = "Machine language";
-            break;
-        case 0x0400:
-        case 0x2500:
-        case 0x2600:
-        case 0x2800:
-            m_nViewMode = ViewScrCode;
-            break;
-        default:
-            m_nViewMode = ViewHex;
-            break;
-    }
+    ChooseView(loadAddress);
+    ShowChosenView();
+}
+
+void CMyVarnelloDlg::ChooseView(int loadAddress) {
+    const auto isOneOf = [loadAddress](std::span<const int> addresses) {
+        return std::find(addresses.begin(), addresses.end(), loadAddress) != addresses.end();
+    };
     if (loadAddress == 0 || m_bTmpSourceShown) {
         m_nViewMode = ViewPetscii;
         m_strStatus = m_bTmpSourceShown ? "Turbo Mac Pro" : "Ok";
+    } else if (isOneOf(kBasicAddresses)) {
+        m_nViewMode = ViewBasic;  // the status is the listing's
+    } else if (isOneOf(kMachineCodeAddresses)) {
+        m_nViewMode = ViewAssembly;
+        window_.EnableControl(IDC_START_ADDRESS, true);
+        m_strStatus = "Machine language";
+    } else if (isOneOf(kScreenMemoryAddresses)) {
+        m_nViewMode = ViewScrCode;
+    } else {
+        m_nViewMode = ViewHex;
     }
-    ShowChosenView();
 }
 
 void CMyVarnelloDlg::ShowGeosRecords(int length) {

@@ -85,6 +85,8 @@ class CMyVarnelloDlg {
     bool Renders(ViewMode view) const { return (m_nRenderedViews >> view) & 1; }
     void OnFileListSelectionChange();
     disk::DirEntry SelectedRow(int mark) const;
+    // Picks the view for a file from its load address, and the status line that goes with it.
+    void ChooseView(int loadAddress);
     void ShowChosenView();
     void ShowGeosRecords(int length);
 
