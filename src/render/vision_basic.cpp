@@ -96,7 +96,8 @@ class VisionLister {
 
   private:
     // Bytes past the data read as 0: a bank's first line number can lie there when its header
-    // texts run to the end of the file.
+    // texts run to the end of the file, and a file shorter than eight bytes is tested for its
+    // eight leading zeros.
     uint8_t ByteAt(size_t i) const { return i < p_.size() ? p_[i] : 0; }
 
     // Lists the bank starting at `pos`; returns where the next bank starts.
@@ -116,16 +117,20 @@ class VisionLister {
         const size_t n = p_.size();
         size_t p = pos + 3;
         while (p < n) {
-            next_ = ByteAt(p + 1);
-            after_ = ByteAt(p + 2);
+            // The look-ahead is refreshed only while both bytes lie inside the data; for the last
+            // two bytes it keeps the values read for an earlier byte.
+            if (p + 2 < n) {
+                next_ = p_[p + 1];
+                after_ = p_[p + 2];
+            }
             const uint8_t c = p_[p];
             // A line's terminator; one nearer the end than a whole next line is a plain byte.
             if (c == 0 && p + 4 < n) {
                 quote_ = false;
-                if (next_ == 0 && after_ == 0) {
-                    break;
+                if (p_[p + 1] == 0 && p_[p + 2] == 0) {
+                    break;  // the end marker of the bank
                 }
-                page += platform::Format("<br>\n%d ", next_ + 256 * after_);
+                page += platform::Format("<br>\n%d ", p_[p + 1] + 256 * p_[p + 2]);
                 p += 4;
                 continue;
             }
@@ -223,7 +228,8 @@ class VisionLister {
     bool quote_ = false;
     int runCount_ = 1;
     std::string pendingRun_;
-    // The two bytes after the one in hand, 0 past the end of the data.
+    // The two bytes after the one in hand, as last refreshed (0 before the first refresh).
+    // Carried from bank to bank like the quote flag and the run count.
     uint8_t next_ = 0;
     uint8_t after_ = 0;
 };

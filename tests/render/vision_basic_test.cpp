@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "render/basic_tables.h"
@@ -71,6 +74,8 @@ TEST(VisionBasicTest, ContentBytes) {
         {"greater than", {0xB1}, "<font color=\"blue\">&gt;</font>"},
         {"last V2 token", {0xCA}, "<font color=\"blue\">mid$</font>"},
         {"goto has no extra blank", {'X', 0x89}, "x<font color=\"blue\">goto </font>"},
+        // 0x92 is "char" in Epyx BASIC; this listing always uses the BASIC V2.0 keyword.
+        {"wait", {0x92, '1'}, "<font color=\"blue\">wait </font>1"},
         // Vision keywords: red, trimmed before "(" or ":" only.
         {"first vision token", {0xCB}, "<font color=\"red\">status</font>"},
         {"last vision token", {0xFB, 'A'}, "<font color=\"red\">point </font>a"},
@@ -96,6 +101,8 @@ TEST(VisionBasicTest, ContentBytes) {
         // 0xFF pairs: green, trimmed.
         {"comp before (", {0xFF, 0x83, '('}, "<font color=\"green\">comp</font>("},
         {"lite", {0xFF, 0x8F}, "<font color=\"green\">lite</font>"},
+        {"comp before :", {0xFF, 0x83, ':'}, "<font color=\"green\">comp</font>:"},
+        {"comp before blank", {0xFF, 0x83, ' '}, "<font color=\"green\">comp </font> "},
         {"0xFF out of range", {0xFF, 0x7A}, "&#960;Z"},
         {"0xFD is a character", {0xFD}, "{c= x}"},
         // Quotes and runs.
@@ -169,6 +176,28 @@ TEST(VisionBasicTest, BanksWithHeaderTexts) {
     EXPECT_EQ(listing.status, "Vision BASIC program");
 }
 
+TEST(VisionBasicTest, HeaderTextsAreWrittenByCharacterName) {
+    // Section Title holds `text`; the other three texts are empty.
+    const std::pair<Bytes, std::string> cases[] = {
+        {{0xA0, 0xA0}, "  "},
+        {{'"', 0x11, 0x11}, "\"{down}{down}"},
+        {{0x99, 0xCB}, "{c= 6}K"},
+        {{0xFE, 0x80, 0xFF}, "{c= v}&#960;"},
+        {{'<', '&', 0x5C}, "&lt;&amp;&pound;"},
+    };
+    for (const auto& [text, expected] : cases) {
+        Bytes file = {1, 2, 3};
+        file.insert(file.end(), text.begin(), text.end());
+        file.insert(file.end(), {0, 0, 0, 0, 0x07, 10, 0, 0, 'A', 0, 0, 0});
+        SCOPED_TRACE(expected);
+        EXPECT_NE(
+            List(file).find("<tr><td>Section Title:</td><td>" + expected +
+                            "</td></tr>\n<tr><td valign=\"top\">Author:</td><td></td></tr>\n"),
+            std::string::npos);
+        EXPECT_NE(List(file).find("<p>10 a</p>"), std::string::npos);
+    }
+}
+
 TEST(VisionBasicTest, HeaderlessBanksSkipEightBytes) {
     const Bytes file = {
         0,  0, 0,    0,   0, 0, 0, 0,  // no header texts in any bank
@@ -213,14 +242,26 @@ TEST(VisionBasicTest, HeaderRunningToTheEndGivesLineZero) {
                   "<tr><td>Section Title:</td><td>t</table></div>\n<hr>\n<p>0 </p>");
 }
 
-TEST(VisionBasicTest, LastBytesSeeOnlyTheData) {
-    // Files cut off in the middle of a line: the bytes after the last one count as 0.
+TEST(VisionBasicTest, LastTwoBytesKeepTheEarlierLookAhead) {
+    // The two bytes after the one in hand are read only while both lie inside the data; the last
+    // two bytes of a file see the values read for an earlier byte (0 before any was read).
     const std::pair<Bytes, std::string> cases[] = {
-        {{0xFE, 0x80, 0xFE, 'A'}, "<font color=\"green\">adc </font>{c= v}a"},
-        {{'A', 0xFF, 0x80}, "a<font color=\"green\">old</font>"},
+        // The second 0xFE sees 0x80 0xFE again and lists "adc " a second time.
+        {{0xFE, 0x80, 0xFE, 'A'},
+         "<font color=\"green\">adc </font><font color=\"green\">adc </font>"},
+        // 0xFF sees itself as its next byte, so 0x80 stands alone.
+        {{'A', 0xFF, 0x80}, "a&#960;<font color=\"blue\">end</font>"},
+        {{'A', 0xFC, 0x9E}, "a{c= c}<font color=\"blue\">sys </font>"},
+        // Nothing was read before: the next byte counts as 0.
         {{'A', 0xFC}, "a{c= c}"},
-        {{'"', ' ', ' '}, "\"{2 space}"},
         {{'"', ' '}, "\" "},
+        // Each blank sees a blank after it: the run never reaches its last byte.
+        {{'"', ' ', ' '}, "\""},
+        // Fresh look-ahead on the third byte from the end still joins all three bytes.
+        {{0xFC, 0x9E, 0x9C}, "<font color=\"red\">bmpclr</font>"},
+        // After a line end at the fifth byte from the end the last byte sees the line number:
+        // 0xFC 0x85 lists "padbut " and the walk stops past the data without a new bank.
+        {{0, 0x85, 0, 0xAA, 0xFC}, "<br>\n133 <font color=\"red\">padbut </font>"},
     };
     for (const auto& [content, expected] : cases) {
         Bytes file = {0, 0, 0, 0, 0, 0, 0, 0, 10, 0, 0};
@@ -230,6 +271,25 @@ TEST(VisionBasicTest, LastBytesSeeOnlyTheData) {
                   std::string(kBankOpen) +
                       "<tr><td>Bank:</td><td>0</td></tr>\n</table></div>\n<hr>\n<p>10 " + expected +
                       "</p>");
+    }
+}
+
+TEST(VisionBasicTest, ArbitraryBytesStayInsideTheData) {
+    // Short files made mostly of the bytes the walk treats specially, each held in a buffer of
+    // exactly its size so that a read past the end is caught by the address sanitizer.
+    const uint8_t alphabet[] = {0,    0,    0,    1,    ' ',  '"',  '(',  0x11,
+                                0x60, 0x80, 0x9C, 0x9E, 0xCB, 0xFC, 0xFE, 0xFF};
+    uint32_t seed = 12345;
+    for (int round = 0; round < 3000; ++round) {
+        seed = seed * 1103515245u + 12345u;
+        Bytes file((seed >> 16) % 40);
+        for (uint8_t& byte : file) {
+            seed = seed * 1103515245u + 12345u;
+            byte = alphabet[(seed >> 16) % std::size(alphabet)];
+        }
+        const VisionListing listing = ListVisionBasicProgram(file, "x.vis");
+        ASSERT_TRUE(listing.page.starts_with(BasicPageHead));
+        ASSERT_TRUE(listing.page.ends_with(kPageEnd));
     }
 }
 
