@@ -79,6 +79,7 @@ class Lister {
 };
 
 // The base address follows from the first line: its link points just past its terminator.
+// The terminator is looked for within the program bytes only; without one there is no base.
 bool Lister::FindBase() {
     for (size_t k = 4; k < m_p.size(); ++k) {
         if (m_p[k] == 0) {

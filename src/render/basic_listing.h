@@ -14,8 +14,8 @@ struct BasicListing {
     // "Unable to display" note; the caller shows BasicFailurePage in either case.
     std::string page;
     // The program kind for the status line: "BASIC program", a dialect title, or "Ok" on
-    // failure. Empty means the status line is left as it is (a bad link at an unusual base
-    // address, no dialect token seen before it).
+    // failure. After a bad link at an unusual base address it is the title of the last dialect
+    // step that applied before it, or empty when none did: the status line is then left as it is.
     std::string status;
     bool failed;
 };

@@ -122,6 +122,68 @@ TEST(BasicDialectsTest, EpyxModeSwapsTheTables) {
     });
 }
 
+TEST(BasicDialectsTest, DialectKeywordsAndPairsLeaveTheLastPlainByteAlone) {
+    // Only characters and single-byte keywords become the last plain byte, which decides the
+    // blank before goto: after ":" and one of these the goto gets none, after "a" it does.
+    const std::string arrow = "{" + Red("CTRL &larr;") + "}";
+    ExpectDialects({
+        {"CTRL left arrow after a colon",
+         C64,
+         false,
+         {':', 0x06, 0x89, '1'},
+         ":" + arrow + Blue("goto ") + "1",
+         VicTitle},
+        {"CTRL left arrow after a letter",
+         C64,
+         false,
+         {'A', 0x06, 0x89, '1'},
+         "a" + arrow + " " + Blue("goto ") + "1",
+         VicTitle},
+        {"VIC-20 keyword",
+         VicSuperExpander,
+         false,
+         {':', 0xCC, 0x89, '1'},
+         ":" + Red("key ") + Blue("goto ") + "1",
+         VicTitle},
+        {"Simons' pair",
+         C64,
+         false,
+         {':', 0x64, 0x01, 0x89, '1'},
+         ":" + Red("hires ") + Blue("goto ") + "1",
+         Simons},
+        {"Fast Assembler pair",
+         FastAssembler,
+         false,
+         {':', 0x90, 0x94, 0x8D, '1'},
+         ":" + Red("lda") + Blue("gosub ") + "1",
+         FastAsm},
+        {"Super Expander C64 pair",
+         C64,
+         false,
+         {':', 0xFE, 0x80, 0x89, '1'},
+         ":" + Red("key ") + Blue("goto ") + "1",
+         C64Title},
+        {"BASIC 7.0 pair",
+         C64,
+         false,
+         {':', 0xCE, 0x02, 0x89, '1'},
+         ":" + Red("pot") + Blue("goto ") + "1",
+         Plain},
+        {"Epyx pair",
+         C64,
+         true,
+         {':', 0xFE, 0x0A, 0x89, '1'},
+         ":" + Red("text") + Blue("goto ") + "1",
+         Plain},
+        {"a single-byte keyword does count",
+         C64,
+         false,
+         {':', 0xCC, 0x89, '1'},
+         ":" + Red("rgr") + " " + Blue("goto ") + "1",
+         Plain},
+    });
+}
+
 TEST(BasicDialectsTest, StatusNamesTheLastDialectStepOnceADialectWasSeen) {
     const struct {
         const char* name;

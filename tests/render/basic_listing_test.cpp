@@ -106,6 +106,19 @@ TEST(BasicListingTest, BadLinkAtUnusualBaseFailsWithoutStatus) {
                                 "program!</c></p></body></html>");
 }
 
+TEST(BasicListingTest, MissingTerminatorFailsWhateverTheBaseWouldBe) {
+    // The first line's terminator is looked for within the program bytes only. Read past the
+    // end, the first would give the unusual base 0x0802 and the bad-link page instead.
+    for (const std::vector<uint8_t>& program :
+         {std::vector<uint8_t>{0x09, 0x08, 0x0A, 0x00, 0x41, 0x42},
+          std::vector<uint8_t>{0x01, 0x09, 0x0A}}) {
+        const auto listing = ListBasicProgram(program, false);
+        EXPECT_TRUE(listing.failed);
+        EXPECT_EQ(listing.status, "Ok");
+        EXPECT_EQ(listing.page, "");
+    }
+}
+
 TEST(BasicListingTest, LinkBoundsTheLineNotTheTerminator) {
     // A zero inside a line is listed like any byte (it has no name) and the bytes after it
     // follow; line numbers are unsigned.
@@ -218,7 +231,8 @@ TEST(BasicListingTest, GotoAndGosubGetABlankUnlessAfterBlankOrColon) {
         {"after a keyword", {0xA7, 0x89, '5'}, Blue(" then ") + " " + Blue("goto ") + "5"},
         {"go to is no goto", {0xCB, 0xA4, '5'}, Blue("go") + Blue(" to ") + "5"},
     });
-    // The last plain byte carries over from the line before: here a blank.
+    // The last plain byte is not reset per line, but every line ends with its terminator, a
+    // plain byte 0: a goto opening the next line gets its blank even after a trailing blank.
     const auto program = BuildProgram(C64, {{10, Bytes("A ")}, {20, {0x89, '1', '0'}}});
     EXPECT_EQ(test::Body(ListBasicProgram(program, false)),
               "10 a <br>\r\n20  " + Blue("goto ") + "10<br>\r\n");
