@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
 #include <vector>
 
 #include "platform/text.h"
@@ -120,6 +122,43 @@ TEST(DisassemblerTest, NoDataGivesEmptyListingAndEmptyRange) {
     EXPECT_EQ(r.firstAddress, 0x0801);
     EXPECT_LT(r.lastAddress, r.firstAddress);
     EXPECT_EQ(r.startAddressText, "2049");
+}
+
+TEST(DisassemblerTest, LongListingEqualsItsLinesRenderedOneByOne) {
+    // Lines of every width, with and without comments, so that long comments meet the ends
+    // of the internal line buffer at many positions.
+    const std::vector<uint8_t> pattern = {
+        0x8D, 0x03, 0xD4,  // sta $d403  ; the longest description
+        0x20, 0xD2, 0xFF,  // jsr $ffd2  ; one tab
+        0xA5, 0xC5,        // lda $c5    ; two tabs
+        0xEA,              // nop
+        0x02,              // ???
+        0xD0, 0xFE,        // bne to itself
+        0xBD, 0x08, 0xDC,  // lda $dc08,x
+        0xB5, 0x2B,        // lda $2b,x  (no comment)
+    };
+    std::vector<uint8_t> data;
+    while (data.size() < 40000) {
+        data.insert(data.end(), pattern.begin(), pattern.end());
+    }
+    data.resize(data.size() - 1);  // the last instruction is cut off
+    const int start = 0xC000;
+
+    std::string expected;
+    const std::span<const uint8_t> bytes(data);
+    for (size_t offset = 0; offset < data.size();) {
+        const size_t length = OpcodeTable[data[offset]].length;
+        const auto one = bytes.subspan(offset, std::min(length, data.size() - offset));
+        expected += DisassemblyText(one, start + static_cast<int>(offset), 0).text;
+        offset += length;
+    }
+    // Report the first difference only: the texts are about 700 KB long.
+    const std::string text = Listing(data, start);
+    const size_t at = static_cast<size_t>(
+        std::mismatch(text.begin(), text.end(), expected.begin(), expected.end()).first -
+        text.begin());
+    EXPECT_EQ(text.size(), expected.size());
+    EXPECT_EQ(text.substr(at, 80), expected.substr(at, 80)) << "first difference at " << at;
 }
 
 TEST(DisassemblerTest, LongFileShowsFiveDigitAddresses) {
