@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "render/hex_format.h"
 #include "render/opcode_table.h"
 #include "render/rom_labels.h"
 
@@ -10,33 +11,9 @@ namespace varnello::render {
 
 namespace {
 
-constexpr char kHexDigits[] = "0123456789abcdef";
-
 // The writers below take and return a plain pointer into a line buffer: held in a local
 // variable it stays in a register, where a member pointer would be reloaded after every
 // character stored (a char store may alias it).
-char* PutByte(char* p, uint8_t value) {
-    p[0] = kHexDigits[value >> 4];
-    p[1] = kHexDigits[value & 0x0F];
-    return p + 2;
-}
-
-// "%04x" of a signed 32-bit value: at least four digits, more when needed.
-char* PutAddress(char* p, int address) {
-    const auto value = static_cast<uint32_t>(address);
-    if (value <= 0xFFFF) {
-        return PutByte(PutByte(p, static_cast<uint8_t>(value >> 8)), static_cast<uint8_t>(value));
-    }
-    int digits = 5;
-    while (digits < 8 && (value >> (digits * 4)) != 0) {
-        ++digits;
-    }
-    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) {
-        *p++ = kHexDigits[(value >> shift) & 0x0F];
-    }
-    return p;
-}
-
 char* PutText(char* p, std::string_view text) {
     return std::copy(text.begin(), text.end(), p);
 }
@@ -92,25 +69,25 @@ char* PutOperand(char* p, AddressMode mode, uint8_t lo, uint8_t hi) {
         case AddressMode::None:
             return p;
         case AddressMode::Immediate:
-            return PutByte(PutText(p, " #$"), lo);
+            return PutHexByte(PutText(p, " #$"), lo);
         case AddressMode::ZeroPage:
-            return PutByte(PutText(p, " $"), lo);
+            return PutHexByte(PutText(p, " $"), lo);
         case AddressMode::ZeroPageX:
-            return PutText(PutByte(PutText(p, " $"), lo), ",x");
+            return PutText(PutHexByte(PutText(p, " $"), lo), ",x");
         case AddressMode::ZeroPageY:
-            return PutText(PutByte(PutText(p, " $"), lo), ",y");
+            return PutText(PutHexByte(PutText(p, " $"), lo), ",y");
         case AddressMode::Absolute:
-            return PutByte(PutByte(PutText(p, " $"), hi), lo);
+            return PutHexByte(PutHexByte(PutText(p, " $"), hi), lo);
         case AddressMode::AbsoluteX:
-            return PutText(PutByte(PutByte(PutText(p, " $"), hi), lo), ",x");
+            return PutText(PutHexByte(PutHexByte(PutText(p, " $"), hi), lo), ",x");
         case AddressMode::AbsoluteY:
-            return PutText(PutByte(PutByte(PutText(p, " $"), hi), lo), ",y");
+            return PutText(PutHexByte(PutHexByte(PutText(p, " $"), hi), lo), ",y");
         case AddressMode::IndirectX:
-            return PutText(PutByte(PutText(p, " ($"), lo), ",x)");
+            return PutText(PutHexByte(PutText(p, " ($"), lo), ",x)");
         case AddressMode::IndirectY:
-            return PutText(PutByte(PutText(p, " ($"), lo), "),y");
+            return PutText(PutHexByte(PutText(p, " ($"), lo), "),y");
         case AddressMode::Indirect:
-            return PutText(PutByte(PutByte(PutText(p, " ($"), hi), lo), ")");
+            return PutText(PutHexByte(PutHexByte(PutText(p, " ($"), hi), lo), ")");
     }
     return p;
 }
@@ -146,15 +123,15 @@ DisassemblyResult DisassemblyText(std::span<const uint8_t> data, int start, int 
             const uint8_t hi = entry.length >= 3 ? byteAt(offset + 2) : 0;
 
             char* p = lines.Begin(kMaxLine);
-            p = PutText(PutAddress(p, start + offset), ": ");
-            p = PutByte(p, opcode);
+            p = PutText(PutHexAddress(p, start + offset), ": ");
+            p = PutHexByte(p, opcode);
             if (entry.length >= 2) {
                 *p++ = ' ';
-                p = PutByte(p, lo);
+                p = PutHexByte(p, lo);
             }
             if (entry.length >= 3) {
                 *p++ = ' ';
-                p = PutByte(p, hi);
+                p = PutHexByte(p, hi);
             }
             // The byte column is ten characters wide: 2, 5 or 8 used.
             p = std::fill_n(p, 10 - (3 * entry.length - 1), ' ');
@@ -165,7 +142,7 @@ DisassemblyResult DisassemblyText(std::span<const uint8_t> data, int start, int 
                 if (target < 0) {
                     target &= 0xFFFF;
                 }
-                p = PutAddress(PutText(p, " $"), target);
+                p = PutHexAddress(PutText(p, " $"), target);
             } else {
                 p = PutOperand(p, entry.mode, lo, hi);
                 if (HasLabelLookup(entry.mode)) {

@@ -2,31 +2,22 @@
 
 #include "platform/text.h"
 #include "render/charset.h"
+#include "render/hex_format.h"
 
 namespace varnello::render {
 
 namespace {
 
-constexpr char kHexDigits[] = "0123456789abcdef";
 constexpr size_t kBytesPerLine = 8;
 constexpr size_t kLineLength = 53;  // offset 6, bytes 24, "| ", 8, " | ", 8, "\r\n"
 
-void AppendByteHex(std::string& out, uint8_t value) {
-    out += kHexDigits[value >> 4];
-    out += kHexDigits[value & 0x0F];
-}
-
-// "%04x: " of a signed 32-bit value: at least four digits, more when needed.
+// "%04x: "
 void AppendOffset(std::string& out, int offset) {
-    const auto value = static_cast<uint32_t>(offset);
-    int digits = 4;
-    while (digits < 8 && (value >> (digits * 4)) != 0) {
-        ++digits;
-    }
-    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) {
-        out += kHexDigits[(value >> shift) & 0x0F];
-    }
-    out += ": ";
+    char text[12];
+    char* end = PutHexAddress(text, offset);
+    *end++ = ':';
+    *end++ = ' ';
+    out.append(text, end);
 }
 
 }  // namespace
@@ -44,8 +35,9 @@ std::string HexDumpText(std::span<const uint8_t> data, int start, bool swappedPe
     size_t inLine = 0;  // characters now in each column
     for (size_t i = 0; i < data.size(); ++i) {
         const uint8_t byte = data[i];
-        AppendByteHex(out, byte);
-        out += ' ';
+        char hex[3];
+        *PutHexByte(hex, byte) = ' ';
+        out.append(hex, 3);
         platform::AppendUtf8(petscii, PetsciiChar(byte, swappedPetscii));
         platform::AppendUtf8(screen, ScreenCodeChar(byte));
         if (++inLine == kBytesPerLine) {
