@@ -12,16 +12,16 @@ namespace {
 
 using viewer::OpenResult;
 
-// Opens the image and checks ROW against its directory; an exit status other than kExitOk
-// when either fails.
+// Opens the image and checks ROW against the list; an exit status other than kExitOk when
+// either fails.
 int OpenForRow(Session& session, const Options& options) {
-    const OpenResult result = session.Open(options.image);
+    const OpenResult result = session.Open();
     if (result == OpenResult::Refused)
         return kExitRefused;
     if (result == OpenResult::DirectoryFailed)
         return kExitFailure;
-    const size_t rows = session.dialog().m_directoryRows.size();
-    if (static_cast<size_t>(options.row) >= rows) {
+    const int rows = session.window().ListItemCount();
+    if (options.row >= rows) {
         std::cerr << "varnello-cli: no row " << options.row << ": the directory has " << rows
                   << " rows\n";
         return kExitUsage;
@@ -29,23 +29,33 @@ int OpenForRow(Session& session, const Options& options) {
     return kExitOk;
 }
 
+viewer::DirEntry ListRow(const platform::MemoryWindow& window, int index) {
+    viewer::DirEntry row;
+    for (int column = 0; column < viewer::kColumnCount; ++column) {
+        row.text[column] = window.ListItemText(index, column);
+    }
+    return row;
+}
+
 }  // namespace
 
 int RunDir(const Options& options) {
     Session session(options);
-    const OpenResult result = session.Open(options.image);
+    const OpenResult result = session.Open();
     if (result == OpenResult::Refused)
         return kExitRefused;
 
     const viewer::CMyVarnelloDlg& dialog = session.dialog();
-    std::cout << "Disk name: " << dialog.m_strDiskName << "\n"
-              << "Disk ID: " << dialog.m_strDiskId << "\n"
-              << "DOS type: " << dialog.m_strDosType << "\n"
-              << "Blocks free: " << dialog.m_nBlocksFree << "\n"
-              << "Status: " << dialog.m_strStatus << "\n"
+    const platform::MemoryWindow& window = session.window();
+    std::cout << "Disk name: " << dialog.diskName() << "\n"
+              << "Disk ID: " << dialog.diskId() << "\n"
+              << "DOS type: " << dialog.dosType() << "\n"
+              << "Blocks free: " << dialog.blocksFree() << "\n"
+              << "Status: " << dialog.status() << "\n"
               << "Size\tFile Name\tType\tStart\tTrack\tSector\tGEOS\tOffset\n";
-    for (const disk::DirEntry& row : dialog.m_directoryRows) {
-        for (int column = 0; column < disk::kColumnCount; ++column) {
+    for (int index = 0; index < window.ListItemCount(); ++index) {
+        const viewer::DirEntry row = ListRow(window, index);
+        for (int column = 0; column < viewer::kColumnCount; ++column) {
             std::cout << (column ? "\t" : "") << row.text[column];
         }
         std::cout << "\n";
@@ -57,18 +67,20 @@ int RunCat(const Options& options) {
     Session session(options);
     if (const int status = OpenForRow(session, options); status != kExitOk)
         return status;
-    viewer::CMyVarnelloDlg& dialog = session.dialog();
+    const viewer::CMyVarnelloDlg& dialog = session.dialog();
 
-    const disk::EntryValues entry = disk::ReadEntryValues(dialog.m_directoryRows[options.row]);
-    const viewer::FirstBlock check = viewer::CheckFirstBlock(dialog.m_image, entry);
+    const viewer::EntryValues entry =
+        viewer::ReadEntryValues(ListRow(session.window(), options.row));
+    const viewer::FirstBlock check = viewer::CheckFirstBlock(dialog.image(), entry);
     if (check != viewer::FirstBlock::Readable) {
         std::cerr << viewer::FirstBlockMessage(check) << '\n';
         return kExitFailure;
     }
-    const int length = disk::ReadFileChain(dialog.m_image, entry.firstTrack, entry.firstSector,
-                                           dialog.m_fileData, session.window());
+    disk::FileData file;
+    const int length = disk::ReadFileChain(dialog.image(), entry.firstTrack, entry.firstSector,
+                                           file, session.window());
     if (length > 0) {
-        std::cout.write(reinterpret_cast<const char*>(dialog.m_fileData.bytes.data()), length);
+        std::cout.write(reinterpret_cast<const char*>(file.bytes.data()), length);
     }
     return kExitOk;
 }
@@ -84,19 +96,27 @@ int RunView(const Options& options) {
                                   : options.view == "petscii" ? viewer::ViewPetscii
                                   : options.view == "scrcode" ? viewer::ViewScrCode
                                                               : viewer::ViewBasic;
-    dialog.m_bEpyxBasic = options.epyx;
-    dialog.m_nRenderedViews = 1u << view;
+    if (options.epyx)
+        dialog.OnEpyxBasic();  // nothing is selected yet, so nothing renders
+    // An entered address is checked against the range of the disassembly.
+    dialog.SetRenderedViews(1u << view | (options.start ? 1u << viewer::ViewAssembly : 0u));
     platform::MemoryWindow& window = session.window();
     window.ListSetSelectionMark(options.row);
     dialog.OnFileListClick();
 
+    int status = kExitOk;
+    if (options.start) {
+        window.SetControlText(viewer::IDC_START_ADDRESS, *options.start);
+        if (!dialog.OnStartAddressEnter())
+            status = kExitFailure;
+    }
     if (view == viewer::ViewBasic) {
         std::cout << window.page();
     } else {
         std::cout << window.Text(viewer::kViewControl[view]);
     }
-    std::cerr << "Status: " << dialog.m_strStatus << '\n';
-    return kExitOk;
+    std::cerr << "Status: " << dialog.status() << '\n';
+    return status;
 }
 
 }  // namespace varnello::cli

@@ -19,6 +19,8 @@ struct Options {
     std::string view;     // with view: asm, hex, petscii, scrcode or basic
     std::string image;
     int row = -1;
+    std::vector<int> sortColumns;      // header clicks, in order
+    std::optional<std::string> start;  // with view: typed into the start-address box
 };
 
 // Parses the arguments after the program name; nothing when they are not a valid call.

@@ -1,19 +1,63 @@
 #include "cli/session.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <iostream>
 
 namespace varnello::cli {
 
+namespace {
+
+// A private folder for the converter's work files; empty when none can be made. Only `view`
+// renders text views, so only it needs one.
+std::string MakeWorkFolder(const Options& options) {
+    if (options.command != "view")
+        return {};
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/varnello-XXXXXX";
+    return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+viewer::DialogOptions DialogOptionsFor(const std::string& workFolder) {
+    viewer::DialogOptions options;
+    options.pagesInMemory = true;
+    options.dataFolder = workFolder;
+    options.programFolder = platform::ProgramFolder();
+    return options;
+}
+
+}  // namespace
+
 Session::Session(const Options& options)
-    : window_([yes = options.yes](const platform::MemoryWindow::Message& message) {
+    : options_(options),
+      workFolder_(MakeWorkFolder(options)),
+      window_([yes = options.yes](const platform::MemoryWindow::Message& message) {
           std::cerr << message.text << '\n' << std::flush;
           if (message.kind != platform::MessageBoxKind::YesNoWarning) {
               return platform::MessageBoxAnswer::Ok;
           }
           return yes ? platform::MessageBoxAnswer::Yes : platform::MessageBoxAnswer::No;
       }),
-      dialog_(window_) {
+      dialog_(window_, files_, processes_, DialogOptionsFor(workFolder_)) {
     dialog_.OnInitDialog();
+}
+
+Session::~Session() {
+    if (workFolder_.empty())
+        return;
+    for (const char* name : {"/source.prg", "/source.txt"}) {
+        unlink((workFolder_ + name).c_str());
+    }
+    rmdir(workFolder_.c_str());
+}
+
+viewer::OpenResult Session::Open() {
+    const viewer::OpenResult result = dialog_.OpenImageFile(options_.image);
+    for (const int column : options_.sortColumns) {
+        dialog_.OnFileListHeaderClick(column);
+    }
+    return result;
 }
 
 }  // namespace varnello::cli

@@ -1,9 +1,12 @@
 // An image opened in the viewer with a window kept in memory: message boxes go to standard
-// error, questions are answered from the --yes flag.
+// error, questions are answered from the --yes flag. Pages stay in memory; the work files of
+// the Turbo Macro Pro converter go to a private temporary folder, removed at the end.
 #pragma once
 
 #include "cli/options.h"
 #include "platform/memory_window.h"
+#include "platform/posix_files.h"
+#include "platform/posix_process.h"
 #include "viewer/varnello_dlg.h"
 
 namespace varnello::cli {
@@ -11,14 +14,22 @@ namespace varnello::cli {
 class Session {
   public:
     explicit Session(const Options& options);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
-    viewer::OpenResult Open(const std::string& path) { return dialog_.OpenImageFile(path); }
+    // Opens the image and clicks the headers the options name.
+    viewer::OpenResult Open();
 
     platform::MemoryWindow& window() { return window_; }
     viewer::CMyVarnelloDlg& dialog() { return dialog_; }
 
   private:
+    const Options& options_;
+    std::string workFolder_;
     platform::MemoryWindow window_;
+    platform::PosixFiles files_;
+    platform::PosixProcessRunner processes_;
     viewer::CMyVarnelloDlg dialog_;
 };
 

@@ -1,37 +1,16 @@
 #include "disk/directory.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "disk/geometry.h"
 #include "platform/text.h"
-#include "render/charset.h"
 
 namespace varnello::disk {
 
 namespace {
 
 using platform::AppendUtf8;
-using platform::Format;
-
-constexpr const char* kKindNames[5] = {"del", "seq", "prg", "usr", "rel"};
-
-constexpr const char* kGeosTypeNames[15] = {
-    "",                       // 0: not a GEOS file
-    "",                       // 1: BASIC
-    "Assembler file",         // 2
-    "Data file",              // 3
-    "System file",            // 4
-    "Desk Accessory",         // 5
-    "Application",            // 6
-    "Application data",       // 7
-    "Font file",              // 8
-    "Printer driver",         // 9
-    "Input driver",           // 10
-    "Disk driver or device",  // 11
-    "System boot file",       // 12
-    "Temporary file",         // 13
-    "Auto-Execute file",      // 14
-};
 
 // Header bytes as far as the image holds them; bytes beyond its end read as 0.
 uint8_t HeaderByte(const DiskImage& image, int index) {
@@ -55,47 +34,28 @@ int CountFreeBlocks(const DiskImage& image) {
     return free;
 }
 
-std::string TypeText(uint8_t type) {
-    const int kind = type & 7;
-    if (kind >= 5)
-        return "?";
-    const char* locked = (type & 0x40) ? "<" : "";
-    return Format((type & 0x80) ? "%s%s" : "*%s%s", kKindNames[kind], locked);
-}
-
-std::string StartText(const DiskImage& image, uint8_t type, int track, int sector) {
+std::optional<int> LoadAddress(const DiskImage& image, uint8_t type, int track, int sector) {
     if (type != 0x02 && type != 0x82 && type != 0xC2)
-        return {};
-    // No text when the first block does not exist or lies beyond the end of the image.
+        return std::nullopt;
+    // None when the first block does not exist or lies beyond the end of the image.
     const std::span<const uint8_t> first = image.Block(SectorOffset(track, sector));
     if (first.empty())
-        return {};
-    const int address = first[2] + 256 * first[3];
-    return Format("%6d ($%04X)", address, address);
+        return std::nullopt;
+    return first[2] + 256 * first[3];
 }
 
-std::string FileNameText(std::span<const uint8_t> name, const char32_t* table) {
-    std::string text;
-    for (const uint8_t byte : name) {
-        if (byte == 0xA0)
-            continue;  // padding, wherever it stands
-        AppendUtf8(text, table[byte]);
-    }
-    return text;
-}
-
-DirEntry MakeRow(const DiskImage& image, std::span<const uint8_t> entry, int sector, int slot,
-                 const char32_t* nameTable) {
-    DirEntry row;
-    row.text[kColumnSize] = Format("%4d", entry[30] + 256 * entry[31]);
-    row.text[kColumnFileName] = FileNameText(entry.subspan(5, 16), nameTable);
-    row.text[kColumnType] = TypeText(entry[2]);
-    row.text[kColumnStart] = StartText(image, entry[2], entry[3], entry[4]);
-    row.text[kColumnTrack] = Format("%02X", entry[3]);
-    row.text[kColumnSector] = Format("%02X", entry[4]);
-    row.text[kColumnGeos] = entry[24] < 15 ? kGeosTypeNames[entry[24]] : "";
-    row.text[kColumnOffset] = Format("%d", kHeaderOffset + 256 * sector + 32 * slot + 5);
-    return row;
+DirectoryEntry MakeEntry(const DiskImage& image, std::span<const uint8_t> entry, int sector,
+                         int slot) {
+    DirectoryEntry e;
+    e.type = entry[2];
+    e.firstTrack = entry[3];
+    e.firstSector = entry[4];
+    e.loadAddress = LoadAddress(image, entry[2], entry[3], entry[4]);
+    std::copy_n(entry.begin() + 5, 16, e.name.begin());
+    e.blocks = entry[30] + 256 * entry[31];
+    e.geosType = entry[24];
+    e.offset = kHeaderOffset + 256 * sector + 32 * slot + 5;
+    return e;
 }
 
 }  // namespace
@@ -106,15 +66,12 @@ Directory ReadDirectory(const DiskImage& image) {
 
     dir.geosDisk = HeaderByte(image, 0xAD) == 'G' && HeaderByte(image, 0xAE) == 'E' &&
                    HeaderByte(image, 0xAF) == 'O' && HeaderByte(image, 0xB0) == 'S';
-    const char32_t* nameTable = dir.geosDisk ? render::PetsciiSwappedTable : render::PetsciiTable;
-
     for (int i = 0; i < 16; ++i) {
         const uint8_t byte = HeaderByte(image, 0x90 + i);
         if (byte == 0)
             break;
-        AppendUtf8(dir.diskName, nameTable[byte]);
+        dir.diskName.push_back(byte);
     }
-    dir.diskName = platform::ToUpperAscii(dir.diskName);
 
     // The ID and DOS type bytes stand for themselves, untranslated; a 0 byte ends the text.
     for (const auto& [text, at] : {std::pair{&dir.diskId, 0xA2}, std::pair{&dir.dosType, 0xA5}}) {
@@ -140,7 +97,7 @@ Directory ReadDirectory(const DiskImage& image) {
                 dir.ok = false;
                 break;
             }
-            dir.rows.push_back(MakeRow(image, entry, sector, slot, nameTable));
+            dir.entries.push_back(MakeEntry(image, entry, sector, slot));
         }
         const int nextTrack = block[0];
         const int nextSector = block[1];

@@ -51,6 +51,31 @@ void MemoryWindow::CheckMenuItem(int commandId, bool checked) {
     SetMember(checked_, commandId, checked);
 }
 
+void MemoryWindow::Navigate(const std::string& path) {
+    navigations_.push_back(path);
+    pagePath_ = path;
+    page_.clear();
+}
+
+void MemoryWindow::ShowPage(std::string html) {
+    page_ = std::move(html);
+    pagePath_.clear();
+}
+
+void MemoryWindow::EnableMenuItem(int commandId, bool enabled) {
+    SetMember(disabledMenuItems_, commandId, !enabled);
+}
+
+std::optional<std::string> MemoryWindow::OpenFileDialog(const std::string& title,
+                                                        const std::string& filter) {
+    openFileDialogs_.emplace_back(title, filter);
+    if (openFileAnswers.empty())
+        return std::nullopt;
+    std::optional<std::string> answer = std::move(openFileAnswers.front());
+    openFileAnswers.pop_front();
+    return answer;
+}
+
 void MemoryWindow::ListInsertItem(int index, const std::string& text) {
     if (index < 0 || index > ListItemCount())
         index = ListItemCount();

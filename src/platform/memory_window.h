@@ -1,7 +1,9 @@
-// A window that keeps in memory what each control shows. Message boxes are recorded and
-// answered by a fixed rule. Serves the command-line tool and the tests.
+// A window that keeps in memory what each control shows. Message boxes and dialogs are
+// recorded; message boxes are answered by a rule, the open-file dialog from a queue of paths.
+// Serves the command-line tool and the tests.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <set>
@@ -31,7 +33,9 @@ class MemoryWindow : public Window {
     void EnableControl(int id, bool enabled) override;
     void CheckRadioButton(int firstId, int lastId, int checkedId) override;
     void CheckMenuItem(int commandId, bool checked) override;
-    void ShowPage(std::string html) override { page_ = std::move(html); }
+    void EnableMenuItem(int commandId, bool enabled) override;
+    void Navigate(const std::string& path) override;
+    void ShowPage(std::string html) override;
     void ListDeleteAllItems() override { rows_.clear(); }
     void ListInsertItem(int index, const std::string& text) override;
     void ListSetItemText(int index, int column, const std::string& text) override;
@@ -39,24 +43,53 @@ class MemoryWindow : public Window {
     int ListItemCount() const override { return static_cast<int>(rows_.size()); }
     int ListSelectionMark() const override { return selectionMark_; }
     void ListSetSelectionMark(int index) override { selectionMark_ = index; }
+    std::optional<std::string> OpenFileDialog(const std::string& title,
+                                              const std::string& filter) override;
+    void ShowAboutDialog() override { ++aboutDialogs_; }
+    void ShowRenameDialog() override { ++renameDialogs_; }
+    void EndDialog(int result) override { endResult_ = result; }
+
+    // The answers of the next open-file dialogs, in order; nothing is a cancel.
+    std::deque<std::optional<std::string>> openFileAnswers;
 
     // The text of a control without a copy.
     const std::string& Text(int id) const;
     const std::string& title() const { return title_; }
+    // The page shown from memory; empty when the browser shows a file.
     const std::string& page() const { return page_; }
+    // The file the browser shows; empty when it shows a page from memory.
+    const std::string& pagePath() const { return pagePath_; }
     const std::vector<Message>& messages() const { return messages_; }
+    // Paths the browser was told to load, in order.
+    const std::vector<std::string>& navigations() const { return navigations_; }
+    // Title and filter of each open-file dialog shown.
+    const std::vector<std::pair<std::string, std::string>>& openFileDialogs() const {
+        return openFileDialogs_;
+    }
+    int aboutDialogs() const { return aboutDialogs_; }
+    int renameDialogs() const { return renameDialogs_; }
+    // The result the dialog ended with, or nothing while it runs.
+    std::optional<int> endResult() const { return endResult_; }
     bool IsVisible(int id) const { return visible_.count(id) > 0; }
     bool IsEnabled(int id) const { return enabled_.count(id) > 0; }
     bool IsChecked(int id) const { return checked_.count(id) > 0; }
+    bool IsMenuItemEnabled(int id) const { return disabledMenuItems_.count(id) == 0; }
 
   private:
     Answerer answerer_;
     std::string title_;
     std::string page_;
+    std::string pagePath_;
     std::map<int, std::string> texts_;
     std::set<int> visible_;
     std::set<int> enabled_;
     std::set<int> checked_;
+    std::set<int> disabledMenuItems_;
+    std::vector<std::string> navigations_;
+    std::vector<std::pair<std::string, std::string>> openFileDialogs_;
+    int aboutDialogs_ = 0;
+    int renameDialogs_ = 0;
+    std::optional<int> endResult_;
     std::vector<std::vector<std::string>> rows_;
     int selectionMark_ = -1;
     std::vector<Message> messages_;

@@ -3,6 +3,7 @@
 // command-line tool and the tests.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/message_box.h"
@@ -21,9 +22,14 @@ class Window : public MessageBoxHost {
     virtual void EnableControl(int id, bool enabled) = 0;
     // Checks radio button `checkedId` of the group firstId..lastId and clears the others.
     virtual void CheckRadioButton(int firstId, int lastId, int checkedId) = 0;
-    virtual void CheckMenuItem(int commandId, bool checked) = 0;
 
-    // The browser control: shows a complete HTML page.
+    // Menu items, by command id.
+    virtual void CheckMenuItem(int commandId, bool checked) = 0;
+    virtual void EnableMenuItem(int commandId, bool enabled) = 0;
+
+    // The browser control. Navigate loads the page file at `path` again every time, even when
+    // the path is the one shown; ShowPage shows a page held in memory.
+    virtual void Navigate(const std::string& path) = 0;
     virtual void ShowPage(std::string html) = 0;
 
     // The directory list.
@@ -34,6 +40,19 @@ class Window : public MessageBoxHost {
     virtual int ListItemCount() const = 0;
     virtual int ListSelectionMark() const = 0;  // -1 when no row is selected
     virtual void ListSetSelectionMark(int index) = 0;
+
+    // Modal dialogs. The open-file dialog takes a filter of "Description|patterns|...||" pairs
+    // (patterns separated by ';') and returns the chosen path, or nothing when cancelled.
+    virtual std::optional<std::string> OpenFileDialog(const std::string& title,
+                                                      const std::string& filter) = 0;
+    virtual void ShowAboutDialog() = 0;
+    virtual void ShowRenameDialog() = 0;
+
+    // Ends the main dialog, and with it the program, with `result` (kIdOk or kIdCancel).
+    virtual void EndDialog(int result) = 0;
 };
+
+constexpr int kIdOk = 1;
+constexpr int kIdCancel = 2;
 
 }  // namespace varnello::platform

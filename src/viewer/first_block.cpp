@@ -4,7 +4,7 @@
 
 namespace varnello::viewer {
 
-FirstBlock CheckFirstBlock(const disk::DiskImage& image, const disk::EntryValues& entry) {
+FirstBlock CheckFirstBlock(const disk::DiskImage& image, const EntryValues& entry) {
     const int offset = disk::SectorOffset(entry.firstTrack, entry.firstSector);
     if (offset == -1)
         return FirstBlock::Invalid;

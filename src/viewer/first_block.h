@@ -1,8 +1,8 @@
 // Whether a directory entry names a first block that can be read.
 #pragma once
 
-#include "disk/dir_entry.h"
 #include "disk/disk_image.h"
+#include "viewer/dir_rows.h"
 
 namespace varnello::viewer {
 
@@ -13,7 +13,7 @@ enum class FirstBlock {
     DirectoryLabel,  // track 18: the directory itself, so the entry is probably a label
 };
 
-FirstBlock CheckFirstBlock(const disk::DiskImage& image, const disk::EntryValues& entry);
+FirstBlock CheckFirstBlock(const disk::DiskImage& image, const EntryValues& entry);
 
 // The message shown instead of the views of an entry whose first block cannot be read.
 const char* FirstBlockMessage(FirstBlock check);

@@ -1,8 +1,9 @@
-// Numeric ids of the main window's controls and menu commands.
+// Numeric ids of the main window's controls, menu commands and strings.
 #pragma once
 
 namespace varnello::viewer {
 
+// Controls of the main window.
 constexpr int IDC_BROWSER = 1000;
 constexpr int IDC_FILE_LIST = 1003;
 constexpr int IDC_STATUS = 1008;
@@ -11,18 +12,31 @@ constexpr int IDC_DOS_TYPE = 1010;
 constexpr int IDC_DISK_ID = 1011;
 constexpr int IDC_BLOCKS_FREE = 1012;
 constexpr int IDC_START_ADDRESS = 1013;
+constexpr int IDC_ENTER_BUTTON = 1014;  // hidden default button that takes the Enter key
 constexpr int IDC_VIEW_BASIC = 1015;
 constexpr int IDC_VIEW_ASSEMBLY = 1016;
 constexpr int IDC_VIEW_HEX = 1017;
 constexpr int IDC_VIEW_PETSCII = 1018;
 constexpr int IDC_VIEW_SCRCODE = 1019;
 constexpr int IDC_SCRCODE_TEXT = 1022;
+constexpr int IDC_REVERT = 1023;
 constexpr int IDC_ASSEMBLY_TEXT = 1024;
 constexpr int IDC_HEX_TEXT = 1025;
 constexpr int IDC_PETSCII_TEXT = 1026;
 constexpr int IDC_SEARCH = 1028;
+constexpr int IDC_CONTACT_LINK = 1029;  // About box
 
+// Menu 131.
+constexpr int ID_FILE_NEW = 32771;
+constexpr int ID_FILE_OPEN = 32772;
+constexpr int ID_FILE_EXIT = 32773;
+constexpr int ID_HELP_ABOUT = 32774;
+constexpr int ID_FILE_CLOSE = 32775;
 constexpr int ID_EPYX_BASIC = 32782;
+
+// The About item of the system menu, and string 101 that names it.
+constexpr int IDM_ABOUTBOX = 0x0010;
+constexpr const char* IDS_ABOUTBOX = "&About Varnello...";
 
 // The five views, in the order of their radio buttons 1015 to 1019.
 enum ViewMode { ViewBasic = 0, ViewAssembly = 1, ViewHex = 2, ViewPetscii = 3, ViewScrCode = 4 };

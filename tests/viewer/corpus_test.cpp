@@ -28,14 +28,14 @@ TEST(CorpusTest, EveryFileRendersAndBasicProgramsList) {
         test::ViewerHarness h;
         ASSERT_NE(h.dialog.OpenImageFile(image), OpenResult::Refused);
         for (int row = 0; row < h.window.ListItemCount(); ++row) {
-            SCOPED_TRACE(h.window.ListItemText(row, disk::kColumnFileName));
+            SCOPED_TRACE(h.window.ListItemText(row, kColumnFileName));
             h.Select(row);
             ++files;
-            const disk::EntryValues entry = disk::ReadEntryValues(h.dialog.m_sortRows[row]);
+            const EntryValues entry = ReadEntryValues(h.dialog.sortRows()[row]);
             if (entry.geos.empty() && IsBasicAddress(entry.loadAddress)) {
                 ++basicPrograms;
-                EXPECT_NE(h.window.page(), render::BasicFailurePage);
-                EXPECT_NE(h.dialog.m_strStatus, "Ok");
+                EXPECT_NE(h.Page(), render::BasicFailurePage);
+                EXPECT_NE(h.dialog.status(), "Ok");
             }
         }
     }

@@ -62,8 +62,8 @@ TEST_F(DispatchTest, ViewAndStatusFollowTheLoadAddress) {
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].address);
         h_.Select(static_cast<int>(i));
-        EXPECT_EQ(h_.dialog.m_nViewMode, cases[i].view);
-        EXPECT_EQ(h_.dialog.m_nShownView, cases[i].view);
+        EXPECT_EQ(h_.dialog.viewMode(), cases[i].view);
+        EXPECT_EQ(h_.dialog.shownView(), cases[i].view);
         EXPECT_TRUE(h_.window.IsVisible(kViewControl[cases[i].view]));
         EXPECT_TRUE(h_.window.IsChecked(IDC_VIEW_BASIC + cases[i].view));
         EXPECT_EQ(h_.Text(IDC_STATUS), cases[i].status);
@@ -80,12 +80,12 @@ TEST_F(DispatchTest, SequentialFilesShowAllTheirBytesAsPetscii) {
     AddFile(Bytes("ABCD"), {.type = 0xC1, .name = "LOCKED SEQ"});
     Open();
     h_.Select(0);
-    EXPECT_EQ(h_.dialog.m_nViewMode, ViewPetscii);
+    EXPECT_EQ(h_.dialog.viewMode(), ViewPetscii);
     EXPECT_EQ(h_.Text(IDC_STATUS), "Ok");
     EXPECT_EQ(h_.Text(IDC_PETSCII_TEXT), "ab\r\ncd");
-    EXPECT_EQ(h_.window.page(), render::BasicFailurePage);
+    EXPECT_EQ(h_.Page(), render::BasicFailurePage);
     h_.Select(1);  // seq< is not "seq": its first two bytes are taken for a load address
-    EXPECT_EQ(h_.dialog.m_nViewMode, ViewPetscii);
+    EXPECT_EQ(h_.dialog.viewMode(), ViewPetscii);
     EXPECT_EQ(h_.Text(IDC_PETSCII_TEXT), "cd");
     EXPECT_NE(h_.Text(IDC_HEX_TEXT).find("\r\n0000: 43 44 "), std::string::npos);
 }
@@ -123,11 +123,11 @@ TEST_F(DispatchTest, EntriesWithoutReadableDataShowAMessage) {
         for (int id : {IDC_ASSEMBLY_TEXT, IDC_HEX_TEXT, IDC_PETSCII_TEXT, IDC_SCRCODE_TEXT}) {
             EXPECT_EQ(h_.Text(id), cases[i].message);
         }
-        EXPECT_EQ(h_.window.page(), "<html><body><h3 style = \"font-family: sans-serif\">"s +
-                                        cases[i].message + "</h3></body></html>");
+        EXPECT_EQ(h_.Page(), "<html><body><h3 style = \"font-family: sans-serif\">"s +
+                                 cases[i].message + "</h3></body></html>");
         EXPECT_EQ(h_.Text(IDC_START_ADDRESS), "0");
         EXPECT_EQ(h_.Text(IDC_STATUS), cases[i].status);
-        EXPECT_EQ(h_.dialog.m_nShownView, ViewAssembly);  // the visible view stays
+        EXPECT_EQ(h_.dialog.shownView(), ViewAssembly);  // the visible view stays
     }
 }
 
@@ -138,8 +138,7 @@ TEST_F(DispatchTest, GeosRecordFileShowsSwappedText) {
     disk_.SetEntry(1, 0, {.type = 0x83, .first = {17, 0}, .name = "NOTES", .geosType = 7});
     Open();
     h_.Select(0);
-    EXPECT_EQ(h_.dialog.m_nViewMode, ViewPetscii);
-    EXPECT_TRUE(h_.dialog.m_bSwappedPetscii);
+    EXPECT_EQ(h_.dialog.viewMode(), ViewPetscii);
     EXPECT_EQ(h_.Text(IDC_PETSCII_TEXT), "Hello");  // GEOS text is ASCII: the case is swapped
     EXPECT_EQ(h_.Text(IDC_ASSEMBLY_TEXT), "GEOS File (Application data). Unable to display.");
     EXPECT_NE(h_.Text(IDC_HEX_TEXT).find("0000: 48 65 6c 6c 6f"), std::string::npos);
@@ -150,7 +149,7 @@ TEST_F(DispatchTest, VisionBasicNamesGetTheirOwnListing) {
     Open();
     h_.Select(0);
     EXPECT_EQ(h_.Text(IDC_STATUS), "Vision BASIC program");
-    EXPECT_NE(h_.window.page().find("intro.vis"), std::string::npos);
+    EXPECT_NE(h_.Page().find("intro.vis"), std::string::npos);
 }
 
 TEST_F(DispatchTest, OnGeosDisksTheSameNameIsPlainBasic) {
@@ -167,14 +166,14 @@ TEST_F(DispatchTest, OnlyANewSelectionRendersAgain) {
     Open();
     h_.Select(0);
     h_.dialog.OnViewButton(IDC_VIEW_HEX);
-    EXPECT_EQ(h_.dialog.m_nShownView, ViewHex);
+    EXPECT_EQ(h_.dialog.shownView(), ViewHex);
     EXPECT_FALSE(h_.window.IsEnabled(IDC_START_ADDRESS));
     h_.window.SetControlText(IDC_ASSEMBLY_TEXT, "untouched");
     h_.Select(0);
     EXPECT_EQ(h_.Text(IDC_ASSEMBLY_TEXT), "untouched");
     h_.Select(1);
     EXPECT_EQ(h_.Text(IDC_ASSEMBLY_TEXT), "c000: 60        rts\r\n");
-    EXPECT_EQ(h_.dialog.m_nShownView, ViewAssembly);
+    EXPECT_EQ(h_.dialog.shownView(), ViewAssembly);
     h_.Select(0);
     EXPECT_EQ(h_.Text(IDC_ASSEMBLY_TEXT), "c000: ea        nop\r\n");
 }
@@ -185,13 +184,11 @@ TEST_F(DispatchTest, EnteredAddressRendersOnlyTheDisassembly) {
     h_.Select(0);
     h_.window.SetControlText(IDC_HEX_TEXT, "untouched");
     h_.window.SetControlText(IDC_START_ADDRESS, "$C002");
-    h_.dialog.m_nEnteredAddress = 0xC002;
-    h_.dialog.ShowSelectedFile();
+    EXPECT_TRUE(h_.dialog.OnStartAddressEnter());
     EXPECT_EQ(h_.Text(IDC_ASSEMBLY_TEXT), "c002: 60        rts\r\n");
     EXPECT_EQ(h_.Text(IDC_START_ADDRESS), "$C002");
     EXPECT_EQ(h_.Text(IDC_HEX_TEXT), "untouched");
-    EXPECT_EQ(h_.dialog.m_nEnteredAddress, 0);
-    EXPECT_EQ(h_.dialog.m_nLastAddress, 0xC002);
+    EXPECT_EQ(h_.dialog.lastAddress(), 0xC002);
 }
 
 TEST_F(DispatchTest, FailedDirectoryLeavesRowsThatShowNothing) {
@@ -199,9 +196,9 @@ TEST_F(DispatchTest, FailedDirectoryLeavesRowsThatShowNothing) {
     disk_.SetEntry(1, 1, {.first = {0x47, 0}, .name = "BROKEN"});
     EXPECT_EQ(h_.dialog.OpenImageFile(disk_.Save("bad.d64")), OpenResult::DirectoryFailed);
     EXPECT_EQ(h_.window.ListItemCount(), 1);
-    EXPECT_FALSE(h_.dialog.m_image.loaded);
+    EXPECT_FALSE(h_.dialog.image().loaded);
     h_.Select(0);
-    EXPECT_EQ(h_.Text(IDC_ASSEMBLY_TEXT), "Select a file");
+    EXPECT_EQ(h_.Text(IDC_ASSEMBLY_TEXT), "Nothing to display");
 }
 
 TEST_F(DispatchTest, OpeningClearsTheListAndHeader) {
@@ -213,7 +210,7 @@ TEST_F(DispatchTest, OpeningClearsTheListAndHeader) {
     EXPECT_EQ(h_.Text(IDC_DISK_NAME), "");
     EXPECT_EQ(h_.Text(IDC_BLOCKS_FREE), "0");
     EXPECT_EQ(h_.Text(IDC_PETSCII_TEXT), "Select a file");
-    EXPECT_EQ(h_.dialog.m_nLastSelection, -1);
+    EXPECT_EQ(h_.dialog.lastSelection(), -1);
     EXPECT_EQ(h_.window.title(), "Varnello - TEST.D64");
 }
 

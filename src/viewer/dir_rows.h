@@ -1,11 +1,14 @@
-// One row of the directory list: eight texts in fixed formats. A selected row's values are
-// read back from these texts, so the formats matter.
+// The rows of the directory list: eight texts each, in the formats the list shows. A selected
+// row's values are read back from these texts, so the formats matter.
 #pragma once
 
 #include <array>
 #include <string>
+#include <vector>
 
-namespace varnello::disk {
+#include "disk/directory.h"
+
+namespace varnello::viewer {
 
 enum DirColumn {
     kColumnSize,      // block count, "%4d"
@@ -23,6 +26,15 @@ struct DirEntry {
     std::array<std::string, kColumnCount> text;
 };
 
+using DirRows = std::vector<DirEntry>;
+
+// The texts of one directory entry. Names are translated with the swapped PETSCII table on a
+// GEOS disk.
+DirEntry FormatDirEntry(const disk::DirectoryEntry& entry, bool geosDisk);
+
+// The disk name as the header shows it: translated, upper case.
+std::string FormatDiskName(const disk::Directory& dir);
+
 // Values read back from a row's texts.
 struct EntryValues {
     int loadAddress = 0;  // 0 when the Start text is empty
@@ -35,4 +47,4 @@ struct EntryValues {
 
 EntryValues ReadEntryValues(const DirEntry& row);
 
-}  // namespace varnello::disk
+}  // namespace varnello::viewer

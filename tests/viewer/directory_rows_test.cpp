@@ -1,12 +1,38 @@
-#include "disk/directory.h"
-
+// The header and directory of an image as the list and the header fields show them.
 #include <gtest/gtest.h>
 
+#include "disk/directory.h"
 #include "disk/geometry.h"
 #include "support/image_builder.h"
+#include "viewer/dir_rows.h"
 
-namespace varnello::disk {
+namespace varnello::viewer {
 namespace {
+
+using disk::DiskImage;
+using disk::kHeaderOffset;
+using disk::kMaxDirectoryRows;
+
+// What ReadDirectory found, with the texts the window shows.
+struct Listing {
+    std::string diskName;
+    std::string diskId;
+    std::string dosType;
+    int blocksFree = 0;
+    bool geosDisk = false;
+    std::vector<DirEntry> rows;
+    bool ok = true;
+};
+
+Listing ReadListing(const DiskImage& image) {
+    const disk::Directory dir = disk::ReadDirectory(image);
+    Listing listing{FormatDiskName(dir), dir.diskId, dir.dosType, dir.blocksFree,
+                    dir.geosDisk,        {},         dir.ok};
+    for (const disk::DirectoryEntry& entry : dir.entries) {
+        listing.rows.push_back(FormatDirEntry(entry, dir.geosDisk));
+    }
+    return listing;
+}
 
 using test::Block;
 using test::Entry;
@@ -14,7 +40,7 @@ using test::ImageBuilder;
 using namespace std::literals;
 
 TEST(DirectoryTest, EmptyDisk) {
-    const Directory d64 = ReadDirectory(ImageBuilder::D64("DEMO DISK", "AB").Image());
+    const Listing d64 = ReadListing(ImageBuilder::D64("DEMO DISK", "AB").Image());
     EXPECT_TRUE(d64.ok);
     EXPECT_TRUE(d64.rows.empty());
     EXPECT_EQ(d64.blocksFree, 664);
@@ -26,9 +52,9 @@ TEST(DirectoryTest, EmptyDisk) {
 
 TEST(DirectoryTest, SecondSideCountsOnlyForAFullSizeD71) {
     ImageBuilder d71 = ImageBuilder::D71();
-    EXPECT_EQ(ReadDirectory(d71.Image()).blocksFree, 664 + 664);
+    EXPECT_EQ(ReadListing(d71.Image()).blocksFree, 664 + 664);
     d71.bytes().push_back(0);
-    EXPECT_EQ(ReadDirectory(d71.Image()).blocksFree, 664);
+    EXPECT_EQ(ReadListing(d71.Image()).blocksFree, 664);
 }
 
 TEST(DirectoryTest, RowTexts) {
@@ -38,7 +64,7 @@ TEST(DirectoryTest, RowTexts) {
                   {.type = 0xC2, .first = {17, 0}, .name = "GAMES", .geosType = 6, .blocks = 12});
     disk.SetEntry(1, 1,
                   {.type = 0x42, .first = {17, 0}, .name = "\x5c\x5e\x5f\xa0X", .blocks = 664});
-    const Directory dir = ReadDirectory(disk.Image());
+    const Listing dir = ReadListing(disk.Image());
     ASSERT_EQ(dir.rows.size(), 2u);
     const std::array<std::string, kColumnCount> first = {
         "  12", "games", "prg<", "  2049 ($0801)", "11", "00", "Application", "91653"};
@@ -57,7 +83,7 @@ TEST(DirectoryTest, TypeTexts) {
     for (const auto& [type, text] : cases) {
         ImageBuilder disk = ImageBuilder::D64();
         disk.SetEntry(1, 0, {.type = type, .name = "X"});
-        const Directory dir = ReadDirectory(disk.Image());
+        const Listing dir = ReadListing(disk.Image());
         ASSERT_EQ(dir.rows.size(), 1u);
         EXPECT_EQ(dir.rows[0].text[kColumnType], text) << int(type);
     }
@@ -70,7 +96,7 @@ TEST(DirectoryTest, StartOnlyForReadablePrgBlocks) {
     disk.SetEntry(1, 1, {.type = 0x82, .first = {5, 21}, .name = "INVALID"});  // no such sector
     disk.SetEntry(1, 2, {.type = 0x82, .first = {40, 0}, .name = "SIDE2"});    // beyond a D64
     disk.SetEntry(1, 3, {.type = 0x81, .first = {1, 0}, .name = "SEQ"});
-    const Directory dir = ReadDirectory(disk.Image());
+    const Listing dir = ReadListing(disk.Image());
     ASSERT_EQ(dir.rows.size(), 4u);
     EXPECT_EQ(dir.rows[0].text[kColumnStart], " 49152 ($C000)");
     EXPECT_EQ(dir.rows[1].text[kColumnStart], "");
@@ -86,7 +112,7 @@ TEST(DirectoryTest, SkipsEmptyAndScratchedEntries) {
     disk.SetEntry(1, 2, {.type = 0x82, .name = ""});
     disk.BlockAt(18, 1)[32 * 2 + 5] = 0x00;
     disk.SetEntry(1, 3, {.type = 0x80, .name = "KEPT"});
-    const Directory dir = ReadDirectory(disk.Image());
+    const Listing dir = ReadListing(disk.Image());
     ASSERT_EQ(dir.rows.size(), 1u);
     EXPECT_EQ(dir.rows[0].text[kColumnFileName], "kept");
     EXPECT_EQ(dir.rows[0].text[kColumnType], "del");
@@ -97,7 +123,7 @@ TEST(DirectoryTest, GeosDiskSwapsCase) {
     ImageBuilder disk = ImageBuilder::D64("MY DISK");
     std::copy_n("GEOS", 4, disk.BlockAt(18, 0) + 0xAD);
     disk.SetEntry(1, 0, {.name = "Ab\xc1"});
-    const Directory dir = ReadDirectory(disk.Image());
+    const Listing dir = ReadListing(disk.Image());
     EXPECT_TRUE(dir.geosDisk);
     EXPECT_EQ(dir.diskName, "MY DISK         ");
     ASSERT_EQ(dir.rows.size(), 1u);
@@ -114,7 +140,7 @@ void FillBlock(ImageBuilder& disk, int sector, char tag, int nextTrack, int next
     disk.SetLink({18, sector}, nextTrack, nextSector);
 }
 
-std::string Names(const Directory& dir) {
+std::string Names(const Listing& dir) {
     std::string names;
     for (const DirEntry& row : dir.rows)
         names += row.text[kColumnFileName] + " ";
@@ -127,7 +153,7 @@ TEST(DirectoryTest, TrackAbove70SkipsTheRestOfItsBlockAndFails) {
     FillBlock(disk, 4, 'B', 18, 7);
     FillBlock(disk, 7, 'C', 0, 0xFF);
     disk.BlockAt(18, 4)[32 * 2 + 3] = 0x47;
-    const Directory dir = ReadDirectory(disk.Image());
+    const Listing dir = ReadListing(disk.Image());
     EXPECT_FALSE(dir.ok);
     EXPECT_EQ(Names(dir), "a0 a1 a2 a3 a4 a5 a6 a7 b0 b1 c0 c1 c2 c3 c4 c5 c6 c7 ");
     EXPECT_EQ(dir.rows[8].text[kColumnOffset], std::to_string(91648 + 3 * 256 + 5));
@@ -141,14 +167,14 @@ TEST(DirectoryTest, WalkEndsAtTheLastBlockBadLinksAndLoops) {
         ImageBuilder disk = ImageBuilder::D64();
         FillBlock(disk, 1, 'A', 18, 4);
         FillBlock(disk, 4, 'B', end.track, end.sector);
-        EXPECT_EQ(Names(ReadDirectory(disk.Image())),
+        EXPECT_EQ(Names(ReadListing(disk.Image())),
                   "a0 a1 a2 a3 a4 a5 a6 a7 b0 b1 b2 b3 b4 b5 b6 b7 ")
             << end.track << "/" << end.sector;
     }
     ImageBuilder loop = ImageBuilder::D64();
     FillBlock(loop, 1, 'A', 18, 4);
     FillBlock(loop, 4, 'B', 18, 4);
-    EXPECT_EQ(ReadDirectory(loop.Image()).rows.size(), 16u);
+    EXPECT_EQ(ReadListing(loop.Image()).rows.size(), 16u);
 }
 
 TEST(DirectoryTest, EveryDirectorySectorChainedStaysWithinTheTables) {
@@ -157,7 +183,7 @@ TEST(DirectoryTest, EveryDirectorySectorChainedStaysWithinTheTables) {
     for (int sector = 2; sector <= 18; ++sector) {
         FillBlock(disk, sector, 'A', 18, sector == 18 ? 2 : sector + 1);
     }
-    const Directory dir = ReadDirectory(disk.Image());
+    const Listing dir = ReadListing(disk.Image());
     EXPECT_EQ(dir.rows.size(), 144u);
     EXPECT_LE(dir.rows.size(), static_cast<size_t>(kMaxDirectoryRows));
 }
@@ -170,7 +196,7 @@ TEST(DirectoryTest, ShortImageReadsOnlyWhatItHolds) {
     for (const size_t size :
          {size_t(91394), size_t(91648 + 255), size_t(91648 + 256), size_t(92800)}) {
         DiskImage image{std::vector<uint8_t>(bytes.begin(), bytes.begin() + size), size, true};
-        const Directory dir = ReadDirectory(image);
+        const Listing dir = ReadListing(image);
         const size_t expectedRows = size < 91648 + 256 ? 0 : size < 92416 ? 8 : 16;
         EXPECT_EQ(dir.rows.size(), expectedRows) << size;
         EXPECT_EQ(dir.diskName, size < kHeaderOffset + 0x91 ? "" : "SHORT           ");
@@ -178,4 +204,4 @@ TEST(DirectoryTest, ShortImageReadsOnlyWhatItHolds) {
 }
 
 }  // namespace
-}  // namespace varnello::disk
+}  // namespace varnello::viewer

@@ -1,0 +1,26 @@
+// Files on the real file system.
+#pragma once
+
+#include "platform/files.h"
+
+namespace varnello::platform {
+
+class PosixFiles : public Files {
+  public:
+    std::string LocalAppDataFolder() const override;
+    bool Exists(const std::string& path) const override;
+    bool CreateFolder(const std::string& path) override;
+    bool WriteFile(const std::string& path, std::string_view bytes) override;
+    std::optional<uint64_t> FileSize(const std::string& path) const override;
+    std::optional<std::string> ReadFile(const std::string& path, uint64_t limit) const override;
+    bool RemoveFile(const std::string& path, std::string& error) override;
+};
+
+// $XDG_DATA_HOME when it is an absolute path (relative ones are to be ignored), else
+// $HOME/.local/share; empty when neither is usable.
+std::string LocalAppDataFolderFrom(const char* xdgDataHome, const char* home);
+
+// The folder that holds the running program, or empty when it cannot be found.
+std::string ProgramFolder();
+
+}  // namespace varnello::platform

@@ -1,0 +1,103 @@
+#include "viewer/dir_rows.h"
+
+#include <cstdlib>
+
+#include "platform/text.h"
+#include "render/charset.h"
+
+namespace varnello::viewer {
+
+namespace {
+
+using platform::AppendUtf8;
+using platform::Format;
+
+constexpr const char* kKindNames[5] = {"del", "seq", "prg", "usr", "rel"};
+
+constexpr const char* kGeosTypeNames[15] = {
+    "",                       // 0: not a GEOS file
+    "",                       // 1: BASIC
+    "Assembler file",         // 2
+    "Data file",              // 3
+    "System file",            // 4
+    "Desk Accessory",         // 5
+    "Application",            // 6
+    "Application data",       // 7
+    "Font file",              // 8
+    "Printer driver",         // 9
+    "Input driver",           // 10
+    "Disk driver or device",  // 11
+    "System boot file",       // 12
+    "Temporary file",         // 13
+    "Auto-Execute file",      // 14
+};
+
+const char32_t* NameTable(bool geosDisk) {
+    return geosDisk ? render::PetsciiSwappedTable : render::PetsciiTable;
+}
+
+std::string TypeText(uint8_t type) {
+    const int kind = type & 7;
+    if (kind >= 5)
+        return "?";
+    const char* locked = (type & 0x40) ? "<" : "";
+    return Format((type & 0x80) ? "%s%s" : "*%s%s", kKindNames[kind], locked);
+}
+
+std::string FileNameText(std::span<const uint8_t> name, const char32_t* table) {
+    std::string text;
+    for (const uint8_t byte : name) {
+        if (byte == 0xA0)
+            continue;  // padding, wherever it stands
+        AppendUtf8(text, table[byte]);
+    }
+    return text;
+}
+
+// Reads leading digits in `base` the way the string-to-number functions do: stops at the first
+// character that is not a digit; no digits give 0.
+int ParseNumber(std::string_view text, int base) {
+    const std::string copy(text);
+    return static_cast<int>(std::strtol(copy.c_str(), nullptr, base));
+}
+
+}  // namespace
+
+DirEntry FormatDirEntry(const disk::DirectoryEntry& entry, bool geosDisk) {
+    DirEntry row;
+    row.text[kColumnSize] = Format("%4d", entry.blocks);
+    row.text[kColumnFileName] = FileNameText(entry.name, NameTable(geosDisk));
+    row.text[kColumnType] = TypeText(entry.type);
+    if (entry.loadAddress)
+        row.text[kColumnStart] = Format("%6d ($%04X)", *entry.loadAddress, *entry.loadAddress);
+    row.text[kColumnTrack] = Format("%02X", entry.firstTrack);
+    row.text[kColumnSector] = Format("%02X", entry.firstSector);
+    row.text[kColumnGeos] = entry.geosType < 15 ? kGeosTypeNames[entry.geosType] : "";
+    row.text[kColumnOffset] = Format("%d", entry.offset);
+    return row;
+}
+
+std::string FormatDiskName(const disk::Directory& dir) {
+    std::string name;
+    for (const uint8_t byte : dir.diskName) {
+        AppendUtf8(name, NameTable(dir.geosDisk)[byte]);
+    }
+    return platform::ToUpperAscii(name);
+}
+
+EntryValues ReadEntryValues(const DirEntry& row) {
+    EntryValues values;
+    // "  2049 ($0801)": drop the blank, the parenthesis and the hexadecimal form.
+    std::string_view start = platform::TrimLeft(row.text[kColumnStart]);
+    if (start.size() >= 8) {
+        values.loadAddress = ParseNumber(start.substr(0, start.size() - 8), 10);
+    }
+    values.firstTrack = ParseNumber(row.text[kColumnTrack], 16);
+    values.firstSector = ParseNumber(row.text[kColumnSector], 16);
+    values.isSeq = row.text[kColumnType] == "seq";
+    values.geos = row.text[kColumnGeos];
+    values.fileName = row.text[kColumnFileName];
+    return values;
+}
+
+}  // namespace varnello::viewer
