@@ -1,6 +1,4 @@
 // Turbo Macro Pro sources, converted to text by an outside program.
-#include <chrono>
-
 #include "platform/text.h"
 #include "viewer/varnello_dlg.h"
 
@@ -9,8 +7,6 @@ namespace varnello::viewer {
 namespace {
 
 constexpr const char* kFailureOutput = "Source file could not be parsed.\r\n";
-// A converter that runs longer has hung: its file counts as not converted.
-constexpr std::chrono::seconds kTimeLimit{10};
 // Output beyond this is not a source listing.
 constexpr uint64_t kOutputLimit = 64 << 20;
 
@@ -66,7 +62,7 @@ bool CMyVarnelloDlg::ConvertTurboMacroProSource(int count, bool noLoadAddress) {
 
     // One run, no shell; a converter that hangs, crashes or cannot start converts nothing.
     const std::string txtPath = m_strDataFolder + "/source.txt";
-    if (processes_.Run({m_strTmpViewPath, prgPath}, txtPath, kTimeLimit) !=
+    if (processes_.Run({m_strTmpViewPath, prgPath}, txtPath, options_.tmpViewTimeLimit) !=
         platform::RunOutcome::Exited) {
         return false;
     }

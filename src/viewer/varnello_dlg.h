@@ -5,6 +5,7 @@
 // drive the whole program without a display.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ struct DialogOptions {
     // Folder of the program, where our own varnello-tmpview is looked for when no tmpview is
     // on PATH; empty for none.
     std::string programFolder;
+    // A converter that runs longer has hung: its file counts as not converted.
+    std::chrono::milliseconds tmpViewTimeLimit{10000};
 };
 
 class CMyVarnelloDlg {

@@ -12,36 +12,22 @@ using test::Bytes;
 using test::Entry;
 using test::ImageBuilder;
 using test::ViewerHarness;
-
-std::vector<uint8_t> WithLoadAddress(int address, std::string_view data) {
-    std::vector<uint8_t> bytes(data.size() + 2);
-    bytes[0] = static_cast<uint8_t>(address & 0xFF);
-    bytes[1] = static_cast<uint8_t>(address >> 8);
-    std::copy(data.begin(), data.end(), bytes.begin() + 2);
-    return bytes;
-}
+using test::WithLoadAddress;
 
 // A BASIC line 10 print "hi" at 0x0801 followed by the end of the program.
 constexpr std::string_view kBasicProgram = "\x0b\x08\x0a\x00\x99\x22\x48\x49\x22\x00\x00\x00"sv;
 
 class DispatchTest : public ::testing::Test {
   protected:
-    // Adds a file on its own track sector and a directory entry for it; returns its row.
-    int AddFile(std::vector<uint8_t> bytes, Entry entry) {
-        const int row = rows_++;
-        entry.first = {17, row};
-        disk_.WriteChain({entry.first}, bytes);
-        disk_.SetEntry(1 + row / 8 * 3, row % 8, entry);
-        if (row % 8 == 7)
-            disk_.SetLink({18, 1 + row / 8 * 3}, 18, 4 + row / 8 * 3);
-        return row;
+    int AddFile(std::span<const uint8_t> bytes, Entry entry) {
+        return files_.AddFile(bytes, entry);
     }
 
     void Open() { ASSERT_EQ(h_.dialog.OpenImageFile(disk_.Save("test.d64")), OpenResult::Opened); }
 
-    ImageBuilder disk_ = ImageBuilder::D64();
+    test::FileDisk files_;
+    ImageBuilder& disk_ = files_.disk;
     ViewerHarness h_;
-    int rows_ = 0;
 };
 
 TEST_F(DispatchTest, ViewAndStatusFollowTheLoadAddress) {

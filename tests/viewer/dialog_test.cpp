@@ -1,0 +1,296 @@
+// The main dialog as a user meets it: start-up, the data folder and its pages, the menu
+// commands, dropped files, Close, Exit and the window's close request.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "render/basic_tables.h"
+#include "support/viewer_fixture.h"
+#include "viewer/instructions_page.h"
+
+namespace varnello::viewer {
+namespace {
+
+using test::Bytes;
+using test::FileDisk;
+using test::ViewerHarness;
+using test::WithLoadAddress;
+using namespace std::literals;
+
+constexpr const char* kFolder = "/home/user/.local/share/Varnello";
+const std::string kInstructions = std::string(kFolder) + "/instructions.html";
+const std::string kView = std::string(kFolder) + "/view.html";
+const std::string kSourcePrg = std::string(kFolder) + "/source.prg";
+const std::string kSourceTxt = std::string(kFolder) + "/source.txt";
+
+// A disk with a machine-language program and a sequential file.
+std::string TwoFileDisk(const char* name = "two.d64") {
+    FileDisk disk;
+    disk.AddFile(WithLoadAddress(0xC000, "\xea\x60"), {.name = "CODE"});
+    disk.AddFile(Bytes("HELLO"), {.type = 0x81, .name = "TEXT"});
+    return disk.disk.Save(name);
+}
+
+TEST(DialogTest, StartState) {
+    ViewerHarness h;
+    for (const int id : {IDC_DISK_NAME, IDC_DISK_ID, IDC_DOS_TYPE, IDC_STATUS}) {
+        EXPECT_EQ(h.Text(id), "") << id;
+    }
+    EXPECT_EQ(h.Text(IDC_BLOCKS_FREE), "0");
+    EXPECT_TRUE(h.window.IsChecked(IDC_VIEW_BASIC));
+    EXPECT_EQ(h.Text(IDC_START_ADDRESS), "0");
+    EXPECT_FALSE(h.window.IsEnabled(IDC_START_ADDRESS));
+    EXPECT_EQ(h.Text(IDC_SEARCH), "<search term>");
+    EXPECT_FALSE(h.window.IsEnabled(IDC_SEARCH));
+    EXPECT_EQ(h.window.title(), "Varnello");
+    for (const int id : kViewControl) {
+        EXPECT_EQ(h.window.IsVisible(id), id == IDC_BROWSER) << id;
+    }
+    EXPECT_EQ(h.Text(IDC_PETSCII_TEXT), "TMPview.exe not found");
+    // The instructions page is written to the data folder and shown from there.
+    EXPECT_TRUE(h.files.folders.count(kFolder));
+    EXPECT_EQ(h.files.files.at(kInstructions), InstructionsPage);
+    EXPECT_EQ(h.window.pagePath(), kInstructions);
+    EXPECT_TRUE(std::all_of(InstructionsPage.begin(), InstructionsPage.end(),
+                            [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+}
+
+TEST(DialogTest, TmpViewIsFoundOnPathOrBesideTheProgram) {
+    const auto converter = [](const std::vector<std::string>&, std::string&) {
+        return platform::RunOutcome::Exited;
+    };
+    ViewerHarness onPath(false);
+    onPath.processes.programs["/usr/bin/tmpview"] = converter;
+    onPath.Start();
+    EXPECT_TRUE(onPath.dialog.tmpViewFound());
+    EXPECT_EQ(onPath.Text(IDC_PETSCII_TEXT), "TMPview.exe found");
+
+    ViewerHarness beside(false, {.programFolder = "/opt/varnello"});
+    beside.processes.programs["/opt/varnello/varnello-tmpview"] = converter;
+    beside.Start();
+    EXPECT_EQ(beside.Text(IDC_PETSCII_TEXT), "TMPview.exe found");
+
+    ViewerHarness none(false, {.programFolder = "/opt/varnello"});
+    none.Start();
+    EXPECT_FALSE(none.dialog.tmpViewFound());
+}
+
+TEST(DialogTest, InstructionsFileIsRewrittenOnlyWhenItsSizeIsWrong) {
+    const std::string page(InstructionsPage);
+    std::string edited = page;
+    edited[page.find("Varnello")] = 'W';
+    const struct {
+        std::optional<std::string> before;
+        std::string after;
+    } cases[] = {
+        {std::nullopt, page},
+        {page.substr(0, 100), page},
+        {page + "x", page},
+        {edited, edited},  // same size: kept, whatever it holds
+    };
+    for (const auto& c : cases) {
+        ViewerHarness h(false);
+        h.files.folders.insert(kFolder);
+        if (c.before)
+            h.files.files[kInstructions] = *c.before;
+        h.Start();
+        EXPECT_EQ(h.files.files.at(kInstructions), c.after);
+        EXPECT_EQ(h.window.pagePath(), kInstructions);
+    }
+}
+
+TEST(DialogTest, WithoutADataFolderPagesComeFromMemory) {
+    const auto noFolder = [](test::FakeFiles& files) { files.localAppData = ""; };
+    const auto folderFails = [](test::FakeFiles& files) { files.foldersFail = true; };
+    for (const auto& breakFolder : {+noFolder, +folderFails}) {
+        ViewerHarness h(false);
+        breakFolder(h.files);
+        h.Start();
+        EXPECT_EQ(h.window.page(), InstructionsPage);
+        EXPECT_TRUE(h.window.navigations().empty());
+        ASSERT_EQ(h.dialog.OpenImageFile(TwoFileDisk()), OpenResult::Opened);
+        h.Select(1);
+        EXPECT_EQ(h.window.page(), render::BasicFailurePage);
+        h.dialog.OnFileClose();
+        EXPECT_EQ(h.window.page(), InstructionsPage);
+        h.dialog.OnFileExit();
+        EXPECT_TRUE(h.files.files.empty());
+        EXPECT_TRUE(h.window.messages().empty());
+        EXPECT_EQ(h.window.endResult(), platform::kIdOk);
+    }
+}
+
+TEST(DialogTest, ViewFileHoldsOnlyTheLastPage) {
+    ViewerHarness h;
+    ASSERT_EQ(h.dialog.OpenImageFile(TwoFileDisk()), OpenResult::Opened);
+    h.Select(0);
+    h.Select(1);
+    EXPECT_EQ(h.files.files.at(kView), render::BasicFailurePage);
+    EXPECT_EQ(h.window.pagePath(), kView);
+    // The same path is loaded again for every page.
+    EXPECT_EQ(std::count(h.window.navigations().begin(), h.window.navigations().end(), kView),
+              3);  // "Select a file", then one page per selection
+}
+
+TEST(DialogTest, CloseReturnsToTheStartingState) {
+    ViewerHarness h;
+    const std::string image = TwoFileDisk();
+    ASSERT_EQ(h.dialog.OpenImageFile(image), OpenResult::Opened);
+    h.Select(0);
+    const int writes = h.files.writes;
+    h.dialog.OnFileClose();
+    EXPECT_EQ(h.window.title(), "Varnello");
+    EXPECT_EQ(h.Text(IDC_STATUS), "No Disk");
+    EXPECT_EQ(h.Text(IDC_DISK_NAME), "");
+    EXPECT_EQ(h.Text(IDC_BLOCKS_FREE), "0");
+    EXPECT_EQ(h.Text(IDC_START_ADDRESS), "0");
+    EXPECT_EQ(h.Text(IDC_ASSEMBLY_TEXT), "");
+    EXPECT_EQ(h.window.ListItemCount(), 0);
+    EXPECT_TRUE(h.window.IsChecked(IDC_VIEW_BASIC));
+    for (const int id : kViewControl) {
+        EXPECT_EQ(h.window.IsVisible(id), id == IDC_BROWSER) << id;
+    }
+    EXPECT_EQ(h.window.pagePath(), kInstructions);
+    EXPECT_EQ(h.files.writes, writes);  // the instructions file is not written again
+
+    // Nothing is listed, so nothing can be sorted, reverted, renamed or entered.
+    h.dialog.OnFileListHeaderClick(1);
+    h.dialog.OnRevert();
+    h.dialog.OnFileListRightClick();
+    h.window.SetControlText(IDC_START_ADDRESS, "49152");
+    h.dialog.OnStartAddressEnter();
+    EXPECT_EQ(h.window.ListItemCount(), 0);
+    EXPECT_EQ(h.window.renameDialogs(), 0);
+    EXPECT_EQ(h.Text(IDC_ASSEMBLY_TEXT), "");
+
+    ASSERT_EQ(h.dialog.OpenImageFile(image), OpenResult::Opened);
+    EXPECT_EQ(h.window.ListItemCount(), 2);
+    EXPECT_EQ(h.window.title(), "Varnello - TWO.D64");
+}
+
+TEST(DialogTest, ExitAndCloseDeleteTheTemporaryFiles) {
+    for (const int result : {platform::kIdOk, platform::kIdCancel}) {
+        ViewerHarness h;
+        for (const std::string& path : {kView, kSourcePrg, kSourceTxt})
+            h.files.files[path] = "x";
+        if (result == platform::kIdOk) {
+            h.dialog.OnFileExit();
+        } else {
+            h.dialog.OnClose();
+        }
+        EXPECT_EQ(h.window.endResult(), result);
+        EXPECT_EQ(h.files.files.size(), 1u);
+        EXPECT_TRUE(h.files.files.count(kInstructions));
+        EXPECT_TRUE(h.window.messages().empty());
+    }
+}
+
+TEST(DialogTest, AFileThatCannotBeDeletedIsReportedAndTheProgramStillEnds) {
+    ViewerHarness h;
+    for (const std::string& path : {kView, kSourcePrg, kSourceTxt})
+        h.files.files[path] = "x";
+    h.files.undeletable.insert(kView);
+    h.dialog.OnClose();
+    ASSERT_EQ(h.window.messages().size(), 1u);
+    EXPECT_EQ(h.window.messages()[0].text,
+              "Unable to delete " + kView + ".\n\nPermission denied");
+    EXPECT_EQ(h.window.messages()[0].kind, platform::MessageBoxKind::OkError);
+    EXPECT_FALSE(h.files.files.count(kSourcePrg));
+    EXPECT_FALSE(h.files.files.count(kSourceTxt));
+    EXPECT_EQ(h.window.endResult(), platform::kIdCancel);
+}
+
+TEST(DialogTest, OpenFileDialogAndDroppedFiles) {
+    ViewerHarness h;
+    const std::string image = TwoFileDisk();
+    h.window.openFileAnswers = {std::nullopt, image};
+    h.dialog.OnFileNew();  // cancelled
+    EXPECT_EQ(h.window.ListItemCount(), 0);
+    EXPECT_EQ(h.window.title(), "Varnello");
+    h.dialog.OnFileOpen();
+    EXPECT_EQ(h.window.ListItemCount(), 2);
+    ASSERT_EQ(h.window.openFileDialogs().size(), 2u);
+    for (const auto& [title, filter] : h.window.openFileDialogs()) {
+        EXPECT_EQ(title, "Select file");
+        EXPECT_EQ(filter, "Commodore files (*.d64;*.d71)|*.d64;*.d71|All files, (*.*)|*.*||");
+    }
+
+    FileDisk other;
+    other.AddFile(Bytes("ONE"), {.type = 0x81, .name = "ONLY"});
+    h.dialog.OnDropFiles({other.disk.Save("first.d64"), image, "/nonexistent/x.txt"});
+    EXPECT_EQ(h.window.title(), "Varnello - FIRST.D64");
+    EXPECT_EQ(h.window.ListItemCount(), 1);
+    EXPECT_TRUE(h.window.messages().empty());
+
+    h.dialog.OnDropFiles({"/nonexistent/notes.txt"});
+    ASSERT_EQ(h.window.messages().size(), 1u);
+    EXPECT_EQ(h.window.messages()[0].text, "notes.txt\n\nNot a D64 or D71 image file");
+    EXPECT_EQ(h.window.ListItemCount(), 0);
+    EXPECT_EQ(h.Text(IDC_PETSCII_TEXT), "Select a file");
+}
+
+TEST(DialogTest, EpyxModeFollowsTheMenuAndEndsWithTheImage) {
+    ViewerHarness h;
+    FileDisk disk;
+    // 10 and the token 0x92, which the Epyx tables name differently.
+    disk.AddFile(WithLoadAddress(0x0801, "\x08\x08\x0a\x00\x92\x31\x00\x00\x00"sv),
+                 {.name = "TOOL"});
+    const std::string image = disk.disk.Save("tool.d64");
+    ASSERT_EQ(h.dialog.OpenImageFile(image), OpenResult::Opened);
+    h.Select(0);
+    const std::string plain = h.Page();
+    h.dialog.OnEpyxBasic();
+    EXPECT_TRUE(h.dialog.epyxBasic());
+    EXPECT_TRUE(h.window.IsChecked(ID_EPYX_BASIC));
+    EXPECT_NE(h.Page(), plain);  // listed again at once with the other tables
+    h.dialog.OnEpyxBasic();
+    EXPECT_FALSE(h.window.IsChecked(ID_EPYX_BASIC));
+    EXPECT_EQ(h.Page(), plain);
+    h.dialog.OnEpyxBasic();
+    ASSERT_EQ(h.dialog.OpenImageFile(image), OpenResult::Opened);
+    EXPECT_FALSE(h.dialog.epyxBasic());
+    EXPECT_FALSE(h.window.IsChecked(ID_EPYX_BASIC));
+}
+
+TEST(DialogTest, AboutAndRenameDialogsChangeNothing) {
+    ViewerHarness h;
+    h.dialog.OnHelpAbout();
+    EXPECT_TRUE(h.dialog.OnSysCommand(IDM_ABOUTBOX));
+    EXPECT_FALSE(h.dialog.OnSysCommand(0xF060));  // close: the window's own
+    EXPECT_EQ(h.window.aboutDialogs(), 2);
+    h.dialog.OnFileListRightClick();  // empty list
+    EXPECT_EQ(h.window.renameDialogs(), 0);
+    ASSERT_EQ(h.dialog.OpenImageFile(TwoFileDisk()), OpenResult::Opened);
+    h.Select(1);
+    h.dialog.OnFileListRightClick();
+    EXPECT_EQ(h.window.renameDialogs(), 1);
+    EXPECT_EQ(h.window.ListItemText(1, kColumnFileName), "text");
+    EXPECT_EQ(h.window.ListSelectionMark(), 1);
+}
+
+TEST(DialogTest, StatusOfAGeosDiskDoesNotCarryOver) {
+    ViewerHarness h;
+    FileDisk geos;
+    std::copy_n("GEOS", 4, geos.disk.BlockAt(18, 0) + 0xAD);
+    ASSERT_EQ(h.dialog.OpenImageFile(geos.disk.Save("geos.d64")), OpenResult::Opened);
+    EXPECT_EQ(h.Text(IDC_STATUS), "GEOS formatted disk");
+    ASSERT_EQ(h.dialog.OpenImageFile(TwoFileDisk()), OpenResult::Opened);
+    EXPECT_EQ(h.Text(IDC_STATUS), "");
+}
+
+TEST(DialogTest, RadioButtonsMarkTheViewThatIsShown) {
+    ViewerHarness h;
+    FileDisk disk;
+    disk.AddFile(WithLoadAddress(0xC000, "\xea"), {.name = "CODE"});
+    disk.disk.SetEntry(1, 1, {.first = {0, 0}, .name = "EMPTY"});
+    ASSERT_EQ(h.dialog.OpenImageFile(disk.disk.Save("views.d64")), OpenResult::Opened);
+    h.Select(0);
+    h.dialog.OnViewButton(IDC_VIEW_HEX);
+    h.Select(1);  // a message page refreshes the controls but keeps the visible view
+    EXPECT_TRUE(h.window.IsVisible(IDC_HEX_TEXT));
+    EXPECT_TRUE(h.window.IsChecked(IDC_VIEW_HEX));
+    EXPECT_FALSE(h.window.IsChecked(IDC_VIEW_ASSEMBLY));
+}
+
+}  // namespace
+}  // namespace varnello::viewer
