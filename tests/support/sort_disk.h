@@ -22,7 +22,12 @@ inline std::string SaveSortDisk() {
     file({17, 7}, 0x1000);
     disk.SetEntry(1, 0, {.type = 0x82, .first = {17, 10}, .name = "\xda\xc5\xd4\xc1", .blocks = 4});
     disk.SetEntry(1, 1, {.type = 0x82, .first = {10, 0}, .name = "ALPHA", .blocks = 10});
-    disk.SetEntry(1, 2, {.type = 0x82, .first = {17, 3}, .name = "\xc2" "ETA", .blocks = 4});
+    disk.SetEntry(1, 2,
+                  {.type = 0x82,
+                   .first = {17, 3},
+                   .name = "\xc2"
+                           "ETA",
+                   .blocks = 4});
     disk.SetEntry(1, 3, {.type = 0x81, .first = {17, 5}, .name = "NOTES", .blocks = 1});
     disk.SetEntry(1, 4, {.type = 0x02, .first = {17, 7}, .name = "OPEN", .blocks = 2});
     disk.SetEntry(1, 5, {.type = 0x80, .first = {0, 0}, .name = "GONE", .blocks = 0});

@@ -192,8 +192,7 @@ TEST(DialogTest, AFileThatCannotBeDeletedIsReportedAndTheProgramStillEnds) {
     h.files.undeletable.insert(kView);
     h.dialog.OnClose();
     ASSERT_EQ(h.window.messages().size(), 1u);
-    EXPECT_EQ(h.window.messages()[0].text,
-              "Unable to delete " + kView + ".\n\nPermission denied");
+    EXPECT_EQ(h.window.messages()[0].text, "Unable to delete " + kView + ".\n\nPermission denied");
     EXPECT_EQ(h.window.messages()[0].kind, platform::MessageBoxKind::OkError);
     EXPECT_FALSE(h.files.files.count(kSourcePrg));
     EXPECT_FALSE(h.files.files.count(kSourceTxt));

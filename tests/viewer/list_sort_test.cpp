@@ -28,9 +28,9 @@ TEST(ListSortTest, CompareKeys) {
         const char* b;
         int expected;
     } cases[] = {
-        {"alpha", "Beta", -1},  {"ZETA", "zeta", 0},   {"abc", "abcd", -1},
-        {"   4", "  10", -1},    {"*prg", "del", -1},   {"prg<", "prga", -1},
-        {"0a", "07", 1},        {"\u00a3", "z", 1},    {"", "", 0},
+        {"alpha", "Beta", -1}, {"ZETA", "zeta", 0}, {"abc", "abcd", -1},
+        {"   4", "  10", -1},  {"*prg", "del", -1}, {"prg<", "prga", -1},
+        {"0a", "07", 1},       {"\u00a3", "z", 1},  {"", "", 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CompareKeys(c.a, c.b), c.expected) << c.a << " vs " << c.b;
