@@ -2,9 +2,7 @@
 // or the failure line when FILE is not a source it can decode.
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,13 +15,19 @@ constexpr int kExitOk = 0;
 constexpr int kExitUnreadable = 2;
 constexpr int kExitUsage = 64;
 
+// Plain C reads: a directory or a device error reports through ferror, never throws.
 std::optional<std::vector<uint8_t>> ReadWholeFile(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr)
         return std::nullopt;
-    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                               std::istreambuf_iterator<char>()};
-    if (in.bad())
+    std::vector<uint8_t> bytes;
+    uint8_t buffer[65536];
+    size_t count;
+    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.insert(bytes.end(), buffer, buffer + count);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed)
         return std::nullopt;
     return bytes;
 }
