@@ -1,0 +1,54 @@
+// Decoding the largest Turbo Macro Pro source of ../shared/tmp-sources (trap16.asm, 11 KB,
+// 1828 lines), read from its disk image the way the viewer reads it.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "disk/dir_entry.h"
+#include "disk/file_chain.h"
+#include "platform/memory_window.h"
+#include "render/tmp_source.h"
+#include "viewer/varnello_dlg.h"
+
+namespace {
+
+constexpr const char* kImage = "/Source4.d64";
+constexpr int kRow = 52;
+
+std::vector<uint8_t> LargestSource() {
+    // bench/ lies in the repository, which lies beside the shared folder.
+    const std::string sources =
+        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().string() +
+        "/shared/tmp-sources";
+    varnello::platform::MemoryWindow window{[](const varnello::platform::MemoryWindow::Message&) {
+        return varnello::platform::MessageBoxAnswer::Yes;
+    }};
+    varnello::viewer::CMyVarnelloDlg dialog{window};
+    dialog.OnInitDialog();
+    if (dialog.OpenImageFile(sources + kImage) != varnello::viewer::OpenResult::Opened ||
+        dialog.m_directoryRows.size() <= kRow)
+        return {};
+    const auto entry = varnello::disk::ReadEntryValues(dialog.m_directoryRows[kRow]);
+    varnello::disk::FileData data;
+    const int length = varnello::disk::ReadFileChain(dialog.m_image, entry.firstTrack,
+                                                     entry.firstSector, data, window);
+    return {data.bytes.begin(), data.bytes.begin() + std::max(length, 0)};
+}
+
+void BM_DecodeLargestTmpSource(benchmark::State& state) {
+    const std::vector<uint8_t> file = LargestSource();
+    if (!varnello::render::DecodeTurboMacroProSource(file)) {
+        state.SkipWithError("the largest source is missing or does not decode");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(varnello::render::DecodeTurboMacroProSource(file));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size()));
+}
+BENCHMARK(BM_DecodeLargestTmpSource)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
