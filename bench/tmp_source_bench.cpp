@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <vector>
 
-#include "disk/dir_entry.h"
+#include "disk/directory.h"
 #include "disk/file_chain.h"
+#include "disk/open_image.h"
 #include "platform/memory_window.h"
 #include "render/tmp_source.h"
-#include "viewer/varnello_dlg.h"
 
 namespace {
 
@@ -23,18 +23,18 @@ std::vector<uint8_t> LargestSource() {
     const std::string sources =
         std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().string() +
         "/shared/tmp-sources";
-    varnello::platform::MemoryWindow window{[](const varnello::platform::MemoryWindow::Message&) {
-        return varnello::platform::MessageBoxAnswer::Yes;
-    }};
-    varnello::viewer::CMyVarnelloDlg dialog{window};
-    dialog.OnInitDialog();
-    if (dialog.OpenImageFile(sources + kImage) != varnello::viewer::OpenResult::Opened ||
-        dialog.m_directoryRows.size() <= kRow)
+    varnello::platform::MemoryWindow window;
+    varnello::disk::DiskImage image;
+    std::string title;
+    if (!varnello::disk::OpenImage(sources + kImage, image, window, title))
         return {};
-    const auto entry = varnello::disk::ReadEntryValues(dialog.m_directoryRows[kRow]);
+    const varnello::disk::Directory dir = varnello::disk::ReadDirectory(image);
+    if (dir.entries.size() <= kRow)
+        return {};
+    const varnello::disk::DirectoryEntry& entry = dir.entries[kRow];
     varnello::disk::FileData data;
-    const int length = varnello::disk::ReadFileChain(dialog.m_image, entry.firstTrack,
-                                                     entry.firstSector, data, window);
+    const int length =
+        varnello::disk::ReadFileChain(image, entry.firstTrack, entry.firstSector, data, window);
     return {data.bytes.begin(), data.bytes.begin() + std::max(length, 0)};
 }
 

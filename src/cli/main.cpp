@@ -1,3 +1,4 @@
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -12,6 +13,9 @@ int main(int argc, char** argv) {
     varnello::platform::PrefaultHeap(3 << 19);
     // Views are written in one piece; nothing else writes to the standard streams.
     std::ios::sync_with_stdio(false);
+    // A closed pipe (`| head`) ends the output, not the program: the work folder is still
+    // removed on the way out.
+    std::signal(SIGPIPE, SIG_IGN);
     const std::vector<std::string> args(argv + 1, argv + argc);
     const std::optional<Options> options = ParseOptions(args);
     if (!options) {

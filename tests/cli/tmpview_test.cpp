@@ -41,5 +41,21 @@ TEST(TmpviewTest, UnreadableFileAndUsageErrors) {
     EXPECT_EQ(RunProcess(VARNELLO_TMPVIEW, {"a", "b"}).status, 64);
 }
 
+// The viewer runs varnello-tmpview from beside itself when no tmpview is on PATH.
+TEST(TmpviewTest, TheViewerShowsASourceAsText) {
+    const std::string sources = std::string(VARNELLO_CORPUS_DIR) + "/../tmp-sources";
+    const std::string text = ReadFileBytes(sources + "/text/lsrn.s");
+    if (text.empty())
+        GTEST_SKIP() << "no sources in " << sources;
+    const ProcessResult result = RunCli({"view", "--as", "petscii", sources + "/Source2.d64", "0"});
+    EXPECT_EQ(result.status, 0);
+    std::string crlf;
+    for (const std::string& line : Lines(text)) {
+        crlf += line + "\r\n";
+    }
+    EXPECT_EQ(result.out, crlf);
+    EXPECT_EQ(result.err, "Status: Turbo Mac Pro\n");
+}
+
 }  // namespace
 }  // namespace varnello::test

@@ -211,12 +211,12 @@ std::vector<std::vector<uint8_t>> ReadImageFiles(const std::string& image) {
     std::vector<std::vector<uint8_t>> files;
     if (h.dialog.OpenImageFile(image) != viewer::OpenResult::Opened)
         return files;
-    for (const disk::DirEntry& row : h.dialog.m_directoryRows) {
-        const disk::EntryValues entry = disk::ReadEntryValues(row);
+    for (const viewer::DirEntry& row : h.dialog.directoryRows()) {
+        const viewer::EntryValues entry = viewer::ReadEntryValues(row);
         std::vector<uint8_t> bytes;
-        if (viewer::CheckFirstBlock(h.dialog.m_image, entry) == viewer::FirstBlock::Readable) {
+        if (viewer::CheckFirstBlock(h.dialog.image(), entry) == viewer::FirstBlock::Readable) {
             disk::FileData data;
-            const int length = disk::ReadFileChain(h.dialog.m_image, entry.firstTrack,
+            const int length = disk::ReadFileChain(h.dialog.image(), entry.firstTrack,
                                                    entry.firstSector, data, h.window);
             bytes.assign(data.bytes.begin(), data.bytes.begin() + std::max(length, 0));
         }

@@ -65,12 +65,14 @@ TEST(DialogTest, TmpViewIsFoundOnPathOrBesideTheProgram) {
     EXPECT_TRUE(onPath.dialog.tmpViewFound());
     EXPECT_EQ(onPath.Text(IDC_PETSCII_TEXT), "TMPview.exe found");
 
-    ViewerHarness beside(false, {.programFolder = "/opt/varnello"});
+    DialogOptions options;
+    options.programFolder = "/opt/varnello";
+    ViewerHarness beside(false, options);
     beside.processes.programs["/opt/varnello/varnello-tmpview"] = converter;
     beside.Start();
     EXPECT_EQ(beside.Text(IDC_PETSCII_TEXT), "TMPview.exe found");
 
-    ViewerHarness none(false, {.programFolder = "/opt/varnello"});
+    ViewerHarness none(false, options);
     none.Start();
     EXPECT_FALSE(none.dialog.tmpViewFound());
 }
