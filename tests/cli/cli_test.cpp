@@ -3,6 +3,8 @@
 
 #include "support/cli_runner.h"
 #include "support/image_builder.h"
+#include "support/sort_disk.h"
+#include "support/viewer_fixture.h"
 
 namespace varnello::test {
 namespace {
@@ -116,6 +118,10 @@ TEST(CliTest, RefusedImagesAndUsageErrors) {
         {"dir", "--bogus", image},
         {"view", image, "0"},
         {"view", "--as", "pdf", image, "0"},
+        {"dir", "--sort", "8", image},
+        {"dir", "--sort", "filename", image},
+        {"dir", image, "--sort"},
+        {"cat", "--start", "0", image, "0"},
     };
     for (const auto& args : usage) {
         const ProcessResult result = RunCli(args);
@@ -123,6 +129,73 @@ TEST(CliTest, RefusedImagesAndUsageErrors) {
         EXPECT_EQ(result.out, "");
         EXPECT_FALSE(result.err.empty());
     }
+}
+
+// Each --sort is one header click; dir prints the list in its order and ROW counts in it.
+// The order is the one the window shows after the same clicks.
+TEST(CliTest, SortingIsTheWindowsHeaderClick) {
+    const std::string image = SaveSortDisk();
+    // What is typed after --sort, and the column it names.
+    using Click = std::pair<std::string, int>;
+    const std::vector<std::vector<Click>> clicks = {
+        {{"size", 0}},  {{"NAME", 1}},   {{"type", 2}},
+        {{"Start", 3}}, {{"4", 4}},      {{"sector", 5}},
+        {{"geos", 6}},  {{"offset", 7}}, {{"name", 1}, {"track", 4}},
+    };
+    for (const auto& sequence : clicks) {
+        SCOPED_TRACE(sequence[0].first);
+        std::vector<std::string> args = {"dir"};
+        ViewerHarness h;
+        ASSERT_EQ(h.dialog.OpenImageFile(image), viewer::OpenResult::Opened);
+        for (const auto& [typed, column] : sequence) {
+            args.insert(args.end(), {"--sort", typed});
+            h.dialog.OnFileListHeaderClick(column);
+        }
+        args.push_back(image);
+        const std::vector<std::string> lines = Lines(RunCli(args).out);
+        ASSERT_EQ(lines.size(), 6u + h.window.ListItemCount());
+        for (int row = 0; row < h.window.ListItemCount(); ++row) {
+            EXPECT_EQ(lines[6 + row].substr(0, lines[6 + row].find('\t', 5)),
+                      h.window.ListItemText(row, 0) + "\t" + h.window.ListItemText(row, 1));
+        }
+    }
+    // ROW of cat and view counts in the sorted list: alpha comes first by name.
+    const ProcessResult cat = RunCli({"cat", "--sort", "name", image, "0"});
+    EXPECT_EQ(cat.out, "\x01\x08\x60");
+    const ProcessResult view = RunCli({"view", "--sort", "name", "--as", "asm", image, "0"});
+    EXPECT_EQ(view.out, "0801: 60        rts\r\n");
+}
+
+TEST(CliTest, StartAddressIsTypedAndEntered) {
+    ImageBuilder disk = ImageBuilder::D64();
+    disk.WriteChain({{17, 0}}, WithLoadAddress(0xC000, "\xea\xea\x60"));
+    disk.SetEntry(1, 0, {.first = {17, 0}, .name = "CODE"});
+    const std::string image = disk.Save("code.d64");
+
+    const ProcessResult accepted = RunCli({"view", "--start", "$c002", "--as", "asm", image, "0"});
+    EXPECT_EQ(accepted.status, 0);
+    EXPECT_EQ(accepted.out, "c002: 60        rts\r\n");
+    EXPECT_EQ(accepted.err, "Status: Machine language\n");
+
+    const ProcessResult hint = RunCli({"view", "--start", "C000", "--as", "asm", image, "0"});
+    EXPECT_EQ(hint.status, 1);
+    EXPECT_EQ(hint.out, "c000: ea        nop\r\nc001: ea        nop\r\nc002: 60        rts\r\n");
+    EXPECT_EQ(hint.err,
+              "Precede hexadecimal numbers with a \"$\"\n\nFor example: $C000\n"
+              "Status: Machine language\n");
+
+    const ProcessResult range = RunCli({"view", "--start", "49999", "--as", "hex", image, "0"});
+    EXPECT_EQ(range.status, 1);
+    EXPECT_EQ(range.err, "Address is out of range of the file.\nStatus: Machine language\n");
+    EXPECT_NE(range.out.find("c000: ea ea 60"), std::string::npos);
+
+    // The same entries through the window give the same listings.
+    ViewerHarness h;
+    ASSERT_EQ(h.dialog.OpenImageFile(image), viewer::OpenResult::Opened);
+    h.Select(0);
+    h.window.SetControlText(viewer::IDC_START_ADDRESS, "$c002");
+    EXPECT_TRUE(h.dialog.OnStartAddressEnter());
+    EXPECT_EQ(h.Text(viewer::IDC_ASSEMBLY_TEXT), accepted.out);
 }
 
 }  // namespace
