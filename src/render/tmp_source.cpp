@@ -327,17 +327,19 @@ class LineDecoder {
 };
 
 // Where "TURBO" follows the packed lines: the first place where the lengths of the line
-// table after it add up to the bytes between the lines' start and it.
+// table after it add up to the bytes between the lines' start and it. The sums of the lengths
+// are taken once, so that a file full of markers costs no more than one pass.
 std::optional<size_t> FindMarker(std::span<const uint8_t> file, size_t lineCount) {
+    std::vector<size_t> lengthsBefore(file.size() + 1, 0);
+    for (size_t i = 0; i < file.size(); ++i)
+        lengthsBefore[i + 1] = lengthsBefore[i] + (file[i] & kLineLengthMask);
     const std::string_view text(reinterpret_cast<const char*>(file.data()), file.size());
     for (size_t marker = text.find(kMarker, kLinesOffset + 1); marker != std::string_view::npos;
          marker = text.find(kMarker, marker + 1)) {
         const size_t table = marker + kMarker.size();
         if (file.size() - table < lineCount)
             return std::nullopt;
-        size_t packed = 0;
-        for (const uint8_t flags : file.subspan(table, lineCount))
-            packed += flags & kLineLengthMask;
+        const size_t packed = lengthsBefore[table + lineCount] - lengthsBefore[table];
         if (packed == marker - kLinesOffset - 1)
             return marker;
     }
