@@ -42,7 +42,8 @@ std::vector<uint8_t> ImageWithFile(const std::vector<uint8_t>& file) {
     dir[5] = 'B';
     std::vector<std::pair<int, int>> blocks;
     for (int track = 1; track <= 70; ++track) {
-        for (int sector = 0; track != 18 && track != 53 && SectorOffset(track, sector) >= 0; ++sector) {
+        for (int sector = 0; track != 18 && track != 53 && SectorOffset(track, sector) >= 0;
+             ++sector) {
             blocks.push_back({track, sector});
         }
     }
@@ -81,7 +82,8 @@ struct Files {
     std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
         const std::string path = folder + "/" + name;
         std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
         return path;
     }
 };
@@ -99,7 +101,8 @@ bool Run(const std::vector<std::string>& args) {
         dup2(null, 1);
         dup2(null, 2);
         std::vector<char*> argv;
-        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        for (const std::string& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
         argv.push_back(nullptr);
         execvp(argv[0], argv.data());
         _exit(127);
@@ -128,8 +131,8 @@ void BM_CliViewAsm61438Bytes(benchmark::State& state) {
 BENCHMARK(BM_CliViewAsm61438Bytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Da65_61438Bytes(benchmark::State& state) {
-    RunProcessBenchmark(state, {"da65", "--cpu", "6502", "--start-addr", "0x1000", "-o", "/dev/null",
-                                BenchFiles().raw});
+    RunProcessBenchmark(state, {"da65", "--cpu", "6502", "--start-addr", "0x1000", "-o",
+                                "/dev/null", BenchFiles().raw});
 }
 BENCHMARK(BM_Da65_61438Bytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 

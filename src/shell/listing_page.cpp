@@ -58,16 +58,14 @@ std::optional<StyledText> ListingParser::Run() {
             pos = end;
         }
     }
-    if (out_.text.endsWith(u'\n'))
-        out_.text.chop(1);
     return std::move(out_);
 }
 
 bool ListingParser::Tag(std::string_view tag) {
     if (tag == "br") {
         NewLine();
-    } else if (tag == "p" || tag == "/p") {
-        // Paragraphs start on lines of their own.
+    } else if (tag == "p") {
+        // A paragraph starts on a line of its own.
         if (!lineStart_)
             NewLine();
     } else if (tag.starts_with("font color=\"") && tag.ends_with('"')) {
@@ -79,7 +77,7 @@ bool ListingParser::Tag(std::string_view tag) {
     } else if (tag == "/font") {
         if (!colors_.empty())
             colors_.pop_back();
-    } else if (tag == "c" || tag == "/c" || tag == "/body" || tag == "/html") {
+    } else if (tag == "/p" || tag == "c" || tag == "/c" || tag == "/body" || tag == "/html") {
         // No look of their own.
     } else {
         return false;
@@ -136,6 +134,11 @@ void ListingParser::AppendSpace() {
 }
 
 void ListingParser::NewLine() {
+    // A blank before a line break stays, as the browser keeps it.
+    if (pendingSpace_ && !lineStart_) {
+        pendingSpace_ = false;
+        Append(u" ");
+    }
     out_.text.append(u'\n');
     lineStart_ = true;
     pendingSpace_ = false;

@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTableWidget>
 #include <QTimer>
@@ -219,6 +220,7 @@ void MainWindow::BuildLayout() {
 
     auto* statusRow = new QHBoxLayout;
     statusRow->addWidget(new QLabel("Status:", central));
+    statusRow->addSpacing(du.X(4));
     statusRow->addWidget(status_, 1);
     statusRow->addWidget(revert_);
     statusRow->addWidget(enterButton_);
@@ -229,7 +231,12 @@ void MainWindow::BuildLayout() {
     searchRow->addWidget(search_, 1);
     searchRow->addSpacing(du.X(76));
 
-    list_->setFixedWidth(du.X(277));
+    // Wide enough for the visible columns whatever the font's dialog units come to.
+    int columnsWidth = 2 * list_->frameWidth() + list_->verticalScrollBar()->sizeHint().width();
+    for (const Column& column : kColumns) {
+        columnsWidth += column.width;
+    }
+    list_->setFixedWidth(std::max(du.X(277), columnsWidth));
     auto* grid = new QGridLayout(central);
     grid->setContentsMargins(du.X(7), du.Y(7), du.X(7), du.Y(7));
     grid->setHorizontalSpacing(du.X(12));
@@ -268,7 +275,10 @@ void MainWindow::BuildMenus() {
 }
 
 void MainWindow::ApplyFonts() {
-    list_->setFont(RequestedFont("Segoe UI", 10.5, QFontDatabase::GeneralFont));
+    const QFont listFont = RequestedFont("Segoe UI", 10.5, QFontDatabase::GeneralFont);
+    list_->setFont(listFont);
+    list_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    list_->verticalHeader()->setDefaultSectionSize(QFontMetrics(listFont).height() + 4);
     const QFont text = RequestedFont("Consolas", 11, QFontDatabase::FixedFont);
     for (const auto& [id, view] : textViews_) {
         view->setFont(text);
