@@ -84,10 +84,6 @@ class MainWindow : public QMainWindow, public platform::Window {
     void ShowRenameDialog() override;
     void EndDialog(int result) override;
 
-  signals:
-    // The dialog has ended; the program ends with it.
-    void ended(int result);
-
   protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;

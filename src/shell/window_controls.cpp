@@ -195,7 +195,9 @@ int MainWindow::ListItemCount() const {
 }
 
 int MainWindow::ListSelectionMark() const {
-    return list_->currentRow();
+    // Focus can make a row current without selecting it; only a selected row is marked.
+    const int row = list_->currentRow();
+    return row >= 0 && list_->selectionModel()->isRowSelected(row) ? row : -1;
 }
 
 void MainWindow::ListSetSelectionMark(int index) {
@@ -237,7 +239,6 @@ void MainWindow::EndDialog(int result) {
     endResult_ = result;
     if (!insideCloseEvent_)
         close();
-    emit ended(result);
 }
 
 }  // namespace varnello::shell
