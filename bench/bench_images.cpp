@@ -1,0 +1,106 @@
+#include "bench_images.h"
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "support/image_builder.h"
+
+namespace varnello::bench {
+
+namespace {
+
+using test::Block;
+using test::Entry;
+using test::ImageBuilder;
+
+int SectorsOnTrack(int track) {
+    const int t = track > 35 ? track - 35 : track;
+    return t <= 17 ? 21 : t <= 24 ? 19 : t <= 30 ? 18 : 17;
+}
+
+// `count` blocks in track order, leaving out the directory and the second side's map.
+std::vector<Block> DataBlocks(int count, int lastTrack) {
+    std::vector<Block> blocks;
+    for (int track = 1; track <= lastTrack && static_cast<int>(blocks.size()) < count; ++track) {
+        if (track == 18 || track == 53)
+            continue;
+        for (int sector = 0; sector < SectorsOnTrack(track); ++sector) {
+            if (static_cast<int>(blocks.size()) < count)
+                blocks.push_back({track, sector});
+        }
+    }
+    return blocks;
+}
+
+std::string SaveWithFile(ImageBuilder& image, int lastTrack, std::string_view name,
+                         const std::vector<uint8_t>& bytes) {
+    const int blockCount = static_cast<int>((bytes.size() + 253) / 254);
+    const std::vector<Block> blocks = DataBlocks(blockCount, lastTrack);
+    Entry entry;
+    entry.first = blocks.front();
+    entry.name = name;
+    entry.blocks = image.WriteChain(blocks, bytes);
+    image.SetEntry(1, 0, entry);
+    // A short note to select in between, so that every selection of the large file is a new one.
+    const std::vector<uint8_t> note = test::Bytes("A SHORT NOTE");
+    Entry noteEntry;
+    noteEntry.type = 0x81;  // SEQ
+    noteEntry.first = {lastTrack, 0};
+    noteEntry.name = "NOTE";
+    noteEntry.blocks = image.WriteChain({noteEntry.first}, note);
+    image.SetEntry(1, 1, noteEntry);
+    return image.Save(std::string(name) + (lastTrack > 35 ? ".d71" : ".d64"));
+}
+
+// A BASIC V2 line: PRINT "<text>";:FOR I=1 TO 10:POKE 53280,I:NEXT
+std::vector<uint8_t> BasicLineContent(int number) {
+    std::vector<uint8_t> line = {0x99, '"', 0x1C};  // PRINT, quote, {red}
+    const std::string text = "LINE " + std::to_string(number) + " OF A LONG PROGRAM";
+    line.insert(line.end(), text.begin(), text.end());
+    const std::string rest =
+        "\";:\x81I\xb2"
+        "1\xa4"
+        "10:\x97"
+        "53280,I:\x82";
+    line.insert(line.end(), rest.begin(), rest.end());
+    return line;
+}
+
+}  // namespace
+
+std::string SaveLargestFileImage() {
+    constexpr int kBlocks = 669;
+    std::vector<uint8_t> bytes(kBlocks * 254);
+    std::mt19937 random(1541);
+    for (uint8_t& b : bytes) {
+        b = static_cast<uint8_t>(random());
+    }
+    bytes[0] = 0x00;  // load address $1000
+    bytes[1] = 0x10;
+    ImageBuilder image = ImageBuilder::D71("LARGEST FILE", "71");
+    return SaveWithFile(image, 70, "RANDOM", bytes);
+}
+
+std::string SaveLargeBasicImage() {
+    constexpr size_t kSize = 170 * 254;
+    std::vector<uint8_t> bytes = {0x01, 0x08};  // load address $0801
+    uint16_t address = 0x0801;
+    for (int number = 10; bytes.size() + 64 < kSize; number += 10) {
+        const std::vector<uint8_t> content = BasicLineContent(number);
+        address = static_cast<uint16_t>(address + 4 + content.size() + 1);
+        bytes.push_back(static_cast<uint8_t>(address));
+        bytes.push_back(static_cast<uint8_t>(address >> 8));
+        bytes.push_back(static_cast<uint8_t>(number));
+        bytes.push_back(static_cast<uint8_t>(number >> 8));
+        bytes.insert(bytes.end(), content.begin(), content.end());
+        bytes.push_back(0);
+    }
+    bytes.push_back(0);
+    bytes.push_back(0);
+    bytes.resize(kSize, 0);
+    ImageBuilder image = ImageBuilder::D64("BASIC DISK", "64");
+    return SaveWithFile(image, 35, "LONG PROGRAM", bytes);
+}
+
+}  // namespace varnello::bench

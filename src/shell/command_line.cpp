@@ -1,0 +1,37 @@
+#include "shell/command_line.h"
+
+namespace varnello::shell {
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLine line;
+    bool optionsEnded = false;
+    for (const std::string& arg : args) {
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && (arg == "--help" || arg == "-h")) {
+            line.action = CommandLine::Action::Help;
+            return line;
+        } else if (!optionsEnded && arg == "--version") {
+            line.action = CommandLine::Action::Version;
+            return line;
+        } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
+            return {CommandLine::Action::UsageError, {}, "unknown option " + arg};
+        } else if (!line.image.empty()) {
+            return {CommandLine::Action::UsageError, {}, "only one image can be opened"};
+        } else {
+            line.image = arg;
+        }
+    }
+    return line;
+}
+
+std::string UsageText() {
+    return "Usage: varnello [IMAGE]\n"
+           "Views the files of a Commodore D64 or D71 disk image; nothing is written to it.\n"
+           "\n"
+           "  IMAGE      open this image at start-up, as if it were dropped on the window\n"
+           "  --help     show this help and exit\n"
+           "  --version  show the version and exit\n";
+}
+
+}  // namespace varnello::shell

@@ -1,0 +1,13 @@
+// Fonts asked for by family name, with the system's fonts standing in where a family is missing.
+#pragma once
+
+#include <QFont>
+#include <QFontDatabase>
+
+namespace varnello::shell {
+
+// `family` at `pointSize` when it is installed; otherwise the system font of `fallback` at that
+// size.
+QFont RequestedFont(const QString& family, double pointSize, QFontDatabase::SystemFont fallback);
+
+}  // namespace varnello::shell

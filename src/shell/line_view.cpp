@@ -1,0 +1,472 @@
+#include "shell/line_view.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+#include <climits>
+
+namespace varnello::shell {
+
+namespace {
+
+constexpr int kTabWidth = 8;
+
+int Advance(int column, QChar c) {
+    return c == u'\t' ? (column / kTabWidth + 1) * kTabWidth : column + 1;
+}
+
+// Drops the '\r' of every "\r\n" in place.
+void DropCarriageReturns(std::string& text) {
+    size_t out = 0;
+    const size_t n = text.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (text[i] == '\r' && i + 1 < n && text[i + 1] == '\n')
+            continue;
+        text[out++] = text[i];
+    }
+    text.resize(out);
+}
+
+}  // namespace
+
+LineView::LineView(QWidget* parent) : QAbstractScrollArea(parent) {
+    viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setBackgroundRole(QPalette::Base);
+    setFocusPolicy(Qt::StrongFocus);
+    FontChanged();
+}
+
+void LineView::SetWrap(bool wrap) {
+    wrap_ = wrap;
+    setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    layoutValid_ = false;
+    if (isVisible())
+        UpdateScrollBars();
+}
+
+void LineView::SetText(std::string text) {
+    pending_ = std::move(text);
+    hasPending_ = true;
+    text_.clear();
+    runs_.clear();
+    anchor_ = cursor_ = 0;
+    layoutValid_ = false;
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+    if (isVisible()) {
+        UpdateScrollBars();
+        viewport()->update();
+    }
+}
+
+void LineView::SetStyledText(QString text, std::vector<ColorRun> runs) {
+    pending_.clear();
+    hasPending_ = false;
+    text_ = std::move(text);
+    runs_ = std::move(runs);
+    anchor_ = cursor_ = 0;
+    layoutValid_ = false;
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+    if (isVisible()) {
+        UpdateScrollBars();
+        viewport()->update();
+    }
+}
+
+QString LineView::Text() const {
+    Decode();
+    return text_;
+}
+
+QString LineView::SelectedText() const {
+    Decode();
+    const int from = std::min(anchor_, cursor_);
+    return text_.mid(from, std::max(anchor_, cursor_) - from);
+}
+
+void LineView::SelectAll() {
+    Decode();
+    anchor_ = 0;
+    cursor_ = static_cast<int>(text_.size());
+    viewport()->update();
+}
+
+void LineView::CopySelection() const {
+    const QString selected = SelectedText();
+    if (!selected.isEmpty())
+        QGuiApplication::clipboard()->setText(selected);
+}
+
+int LineView::RowCount() const {
+    Layout();
+    return static_cast<int>(rows_.size());
+}
+
+void LineView::Decode() const {
+    if (!hasPending_)
+        return;
+    DropCarriageReturns(pending_);
+    text_ = QString::fromUtf8(pending_.data(), static_cast<qsizetype>(pending_.size()));
+    std::string().swap(pending_);
+    hasPending_ = false;
+    layoutValid_ = false;
+}
+
+int LineView::ColumnsInView() const {
+    return std::max(1, (viewport()->width() - 2 * kMargin) / charWidth_);
+}
+
+void LineView::Layout() const {
+    Decode();
+    const int columns = wrap_ ? ColumnsInView() : INT_MAX;
+    if (layoutValid_ && columns == layoutColumns_)
+        return;
+    layoutColumns_ = columns;
+    layoutValid_ = true;
+    rows_.clear();
+    widestRow_ = 0;
+    const QChar* chars = text_.constData();
+    const int size = static_cast<int>(text_.size());
+    const bool hasTabs = text_.contains(u'\t');
+    int lineStart = 0;
+    while (lineStart <= size) {
+        int lineEnd = static_cast<int>(text_.indexOf(u'\n', lineStart));
+        if (lineEnd < 0)
+            lineEnd = size;
+        if (!hasTabs && lineEnd - lineStart <= columns) {
+            rows_.push_back({lineStart, lineEnd - lineStart});
+            widestRow_ = std::max(widestRow_, lineEnd - lineStart);
+        } else {
+            // Rows break after the last blank that fits, or in the middle of a long word.
+            int rowStart = lineStart;
+            int column = 0;
+            int lastBlank = -1;
+            for (int i = lineStart; i < lineEnd; ++i) {
+                const int next = Advance(column, chars[i]);
+                if (next > columns && i > rowStart) {
+                    const int breakAt = lastBlank >= rowStart ? lastBlank + 1 : i;
+                    rows_.push_back({rowStart, breakAt - rowStart});
+                    rowStart = breakAt;
+                    lastBlank = -1;
+                    column = 0;
+                    for (int j = rowStart; j <= i; ++j) {
+                        column = Advance(column, chars[j]);
+                    }
+                } else {
+                    column = next;
+                }
+                if (chars[i] == u' ' || chars[i] == u'\t')
+                    lastBlank = i;
+                widestRow_ = std::max(widestRow_, column);
+            }
+            rows_.push_back({rowStart, lineEnd - rowStart});
+        }
+        lineStart = lineEnd + 1;
+    }
+}
+
+void LineView::UpdateScrollBars() {
+    Layout();
+    const int visibleRows = std::max(1, (viewport()->height() - kMargin) / lineHeight_);
+    verticalScrollBar()->setPageStep(visibleRows);
+    verticalScrollBar()->setSingleStep(1);
+    verticalScrollBar()->setRange(0, std::max(0, static_cast<int>(rows_.size()) - visibleRows));
+    const int width = wrap_ ? 0 : widestRow_ * charWidth_ + 2 * kMargin;
+    horizontalScrollBar()->setPageStep(viewport()->width());
+    horizontalScrollBar()->setSingleStep(charWidth_);
+    horizontalScrollBar()->setRange(0, std::max(0, width - viewport()->width()));
+}
+
+void LineView::FontChanged() {
+    const QFontMetrics metrics(font());
+    charWidth_ = std::max(1, metrics.horizontalAdvance(u'M'));
+    lineHeight_ = std::max(1, metrics.lineSpacing());
+    ascent_ = metrics.ascent();
+    layoutValid_ = false;
+}
+
+int LineView::ColumnOf(const Row& row, int offset) const {
+    int column = 0;
+    const QChar* chars = text_.constData();
+    for (int i = row.start; i < offset; ++i) {
+        column = Advance(column, chars[i]);
+    }
+    return column;
+}
+
+int LineView::OffsetAtColumn(const Row& row, int column) const {
+    int at = 0;
+    const QChar* chars = text_.constData();
+    for (int i = row.start; i < row.start + row.length; ++i) {
+        const int next = Advance(at, chars[i]);
+        if (column < (at + next + 1) / 2)
+            return i;
+        at = next;
+    }
+    return row.start + row.length;
+}
+
+int LineView::RowOf(int offset) const {
+    const auto after =
+        std::upper_bound(rows_.begin(), rows_.end(), offset,
+                         [](int value, const Row& row) { return value < row.start; });
+    return std::max(0, static_cast<int>(after - rows_.begin()) - 1);
+}
+
+int LineView::OffsetAt(QPoint point) const {
+    Layout();
+    if (rows_.empty())
+        return 0;
+    const int first = verticalScrollBar()->value();
+    const int row = std::clamp(first + (point.y() - kMargin) / lineHeight_, 0,
+                               static_cast<int>(rows_.size()) - 1);
+    const int x = point.x() - kMargin + horizontalScrollBar()->value();
+    const int column = x < 0 ? 0 : (x + charWidth_ / 2) / charWidth_;
+    return OffsetAtColumn(rows_[row], column);
+}
+
+QColor LineView::ColorAt(int offset, int* runEnd) const {
+    const auto after =
+        std::upper_bound(runs_.begin(), runs_.end(), offset,
+                         [](int value, const ColorRun& run) { return value < run.start; });
+    if (after != runs_.begin()) {
+        const ColorRun& run = *(after - 1);
+        if (offset < run.start + run.length) {
+            *runEnd = run.start + run.length;
+            return run.color;
+        }
+    }
+    *runEnd = after == runs_.end() ? INT_MAX : after->start;
+    return palette().color(QPalette::Text);
+}
+
+void LineView::PaintRow(QPainter& painter, const Row& row, int y) const {
+    const int left = kMargin - horizontalScrollBar()->value();
+    const int selFrom = std::min(anchor_, cursor_);
+    const int selTo = std::max(anchor_, cursor_);
+    const int end = row.start + row.length;
+    if (selFrom < selTo && selFrom <= end && selTo > row.start) {
+        const int from = ColumnOf(row, std::max(selFrom, row.start));
+        // A selection that goes on past the end of the row shows one more cell.
+        const int to = selTo > end ? ColumnOf(row, end) + 1 : ColumnOf(row, selTo);
+        painter.fillRect(left + from * charWidth_, y, (to - from) * charWidth_, lineHeight_,
+                         palette().color(QPalette::Highlight));
+    }
+    const QChar* chars = text_.constData();
+    int pos = row.start;
+    while (pos < end) {
+        int runEnd = INT_MAX;
+        QColor color = ColorAt(pos, &runEnd);
+        const bool selected = pos >= selFrom && pos < selTo;
+        int next = std::min(end, runEnd);
+        if (selected) {
+            next = std::min(next, selTo);
+            color = palette().color(QPalette::HighlightedText);
+        } else if (selFrom > pos) {
+            next = std::min(next, selFrom);
+        }
+        // Tabs are gaps; the pieces between them are drawn at their own columns.
+        int piece = pos;
+        for (int i = pos; i <= next; ++i) {
+            if (i == next || chars[i] == u'\t') {
+                if (i > piece) {
+                    painter.setPen(color);
+                    painter.drawText(QPoint(left + ColumnOf(row, piece) * charWidth_, y + ascent_),
+                                     QString(chars + piece, i - piece));
+                }
+                piece = i + 1;
+            }
+        }
+        pos = next;
+    }
+}
+
+void LineView::paintEvent(QPaintEvent*) {
+    Layout();
+    QPainter painter(viewport());
+    painter.setFont(font());
+    const int first = verticalScrollBar()->value();
+    const int height = viewport()->height();
+    const int count = static_cast<int>(rows_.size());
+    for (int i = first, y = kMargin; i < count && y < height; ++i, y += lineHeight_) {
+        PaintRow(painter, rows_[i], y);
+    }
+    if (hasFocus() && count > 0) {
+        const int row = RowOf(cursor_);
+        if (row >= first) {
+            const int x = kMargin - horizontalScrollBar()->value() +
+                          ColumnOf(rows_[row], cursor_) * charWidth_;
+            const int y = kMargin + (row - first) * lineHeight_;
+            painter.fillRect(x, y, 1, lineHeight_, palette().color(QPalette::Text));
+        }
+    }
+}
+
+void LineView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    if (!isVisible())
+        return;
+    // Wrapped text keeps its first visible character in sight.
+    const int firstOffset =
+        rows_.empty() || !layoutValid_
+            ? 0
+            : rows_[std::min<size_t>(verticalScrollBar()->value(), rows_.size() - 1)].start;
+    UpdateScrollBars();
+    if (wrap_)
+        verticalScrollBar()->setValue(RowOf(firstOffset));
+}
+
+void LineView::showEvent(QShowEvent* event) {
+    QAbstractScrollArea::showEvent(event);
+    UpdateScrollBars();
+}
+
+void LineView::changeEvent(QEvent* event) {
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        FontChanged();
+        if (isVisible())
+            UpdateScrollBars();
+    }
+}
+
+void LineView::scrollContentsBy(int, int) {
+    viewport()->update();
+}
+
+void LineView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    MoveCursor(OffsetAt(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
+    selecting_ = true;
+}
+
+void LineView::mouseMoveEvent(QMouseEvent* event) {
+    if (!selecting_)
+        return;
+    MoveCursor(OffsetAt(event->position().toPoint()), true);
+}
+
+void LineView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    selecting_ = false;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard->supportsSelection() && anchor_ != cursor_)
+        clipboard->setText(SelectedText(), QClipboard::Selection);
+}
+
+void LineView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    const int at = OffsetAt(event->position().toPoint());
+    int from = at;
+    int to = at;
+    while (from > 0 && !text_[from - 1].isSpace()) {
+        --from;
+    }
+    while (to < text_.size() && !text_[to].isSpace()) {
+        ++to;
+    }
+    anchor_ = from;
+    MoveCursor(to, true);
+}
+
+void LineView::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) {
+        CopySelection();
+        return;
+    }
+    if (event->matches(QKeySequence::SelectAll)) {
+        SelectAll();
+        return;
+    }
+    Layout();
+    if (rows_.empty()) {
+        event->ignore();
+        return;
+    }
+    const bool extend = event->modifiers() & Qt::ShiftModifier;
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    const int row = RowOf(cursor_);
+    const int column = ColumnOf(rows_[row], cursor_);
+    const int page = verticalScrollBar()->pageStep();
+    const int last = static_cast<int>(rows_.size()) - 1;
+    const auto toRow = [&](int r) { return OffsetAtColumn(rows_[std::clamp(r, 0, last)], column); };
+    switch (event->key()) {
+        case Qt::Key_Left:
+            MoveCursor(std::max(0, cursor_ - 1), extend);
+            break;
+        case Qt::Key_Right:
+            MoveCursor(std::min(static_cast<int>(text_.size()), cursor_ + 1), extend);
+            break;
+        case Qt::Key_Up:
+            MoveCursor(toRow(row - 1), extend);
+            break;
+        case Qt::Key_Down:
+            MoveCursor(toRow(row + 1), extend);
+            break;
+        case Qt::Key_PageUp:
+            MoveCursor(toRow(row - page), extend);
+            break;
+        case Qt::Key_PageDown:
+            MoveCursor(toRow(row + page), extend);
+            break;
+        case Qt::Key_Home:
+            MoveCursor(control ? 0 : rows_[row].start, extend);
+            break;
+        case Qt::Key_End:
+            MoveCursor(
+                control ? static_cast<int>(text_.size()) : rows_[row].start + rows_[row].length,
+                extend);
+            break;
+        default:
+            // Enter and the rest belong to the window.
+            event->ignore();
+    }
+}
+
+void LineView::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    QAction* copy = menu.addAction(tr("&Copy"), this, &LineView::CopySelection);
+    copy->setEnabled(anchor_ != cursor_);
+    menu.addAction(tr("Select &All"), this, &LineView::SelectAll);
+    menu.exec(event->globalPos());
+}
+
+void LineView::MoveCursor(int offset, bool extend) {
+    cursor_ = offset;
+    if (!extend)
+        anchor_ = offset;
+    EnsureCursorVisible();
+    viewport()->update();
+}
+
+void LineView::EnsureCursorVisible() {
+    Layout();
+    if (rows_.empty())
+        return;
+    const int row = RowOf(cursor_);
+    QScrollBar* vertical = verticalScrollBar();
+    if (row < vertical->value())
+        vertical->setValue(row);
+    else if (row >= vertical->value() + vertical->pageStep())
+        vertical->setValue(row - vertical->pageStep() + 1);
+    if (!wrap_) {
+        const int x = ColumnOf(rows_[row], cursor_) * charWidth_;
+        QScrollBar* horizontal = horizontalScrollBar();
+        const int visible = viewport()->width() - 2 * kMargin;
+        if (x < horizontal->value())
+            horizontal->setValue(x);
+        else if (x > horizontal->value() + visible)
+            horizontal->setValue(x - visible + charWidth_);
+    }
+}
+
+}  // namespace varnello::shell

@@ -1,0 +1,101 @@
+// A read-only text view for megabytes of text in a fixed-pitch font: it lays out and paints only
+// the lines in sight. Text can be selected with the mouse and the keyboard and copied exactly;
+// long lines wrap or scroll sideways; runs of the text can carry their own colour.
+//
+// Setting the text is cheap: the view keeps the bytes it was given and decodes them the first
+// time it is shown, so hidden views cost nothing until the user picks them.
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QColor>
+#include <QString>
+#include <string>
+#include <vector>
+
+namespace varnello::shell {
+
+class LineView : public QAbstractScrollArea {
+    Q_OBJECT
+
+  public:
+    struct ColorRun {
+        int start;  // offset in the text
+        int length;
+        QColor color;
+    };
+
+    explicit LineView(QWidget* parent = nullptr);
+
+    void SetWrap(bool wrap);
+    bool Wrap() const { return wrap_; }
+
+    // UTF-8 text with "\r\n" (or "\n") line ends, shown with plain line breaks.
+    void SetText(std::string text);
+    // Text with '\n' line ends and colour runs in ascending order.
+    void SetStyledText(QString text, std::vector<ColorRun> runs);
+
+    // The text as shown, lines separated by '\n'.
+    QString Text() const;
+    QString SelectedText() const;
+    void SelectAll();
+    void CopySelection() const;
+    // The number of screen rows the text takes at the current width.
+    int RowCount() const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+  private:
+    struct Row {
+        int start;
+        int length;
+    };
+
+    // Decodes text handed over by SetText; the view is laid out afresh afterwards.
+    void Decode() const;
+    void Layout() const;
+    void UpdateScrollBars();
+    void FontChanged();
+    int ColumnsInView() const;
+    // The screen column of `offset` in `row`, with tabs expanded to stops of eight.
+    int ColumnOf(const Row& row, int offset) const;
+    int OffsetAtColumn(const Row& row, int column) const;
+    int RowOf(int offset) const;
+    int OffsetAt(QPoint point) const;
+    void MoveCursor(int offset, bool extend);
+    void EnsureCursorVisible();
+    void PaintRow(QPainter& painter, const Row& row, int y) const;
+    QColor ColorAt(int offset, int* runEnd) const;
+
+    bool wrap_ = false;
+    // Text not yet decoded (mutable: decoding is deferred to the first look at the text).
+    mutable std::string pending_;
+    mutable bool hasPending_ = false;
+    mutable QString text_;
+    std::vector<ColorRun> runs_;
+    mutable std::vector<Row> rows_;
+    mutable bool layoutValid_ = false;
+    mutable int layoutColumns_ = 0;
+    mutable int widestRow_ = 0;  // in columns
+
+    int charWidth_ = 8;
+    int lineHeight_ = 16;
+    int ascent_ = 12;
+    static constexpr int kMargin = 4;
+
+    int anchor_ = 0;
+    int cursor_ = 0;
+    bool selecting_ = false;
+};
+
+}  // namespace varnello::shell

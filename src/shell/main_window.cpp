@@ -1,0 +1,350 @@
+// Building the main window: controls, layout, menus, fonts, and the user's events.
+#include "shell/main_window.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTableWidget>
+#include <QTimer>
+
+#include "shell/explorer.h"
+#include "shell/fonts.h"
+#include "shell/line_view.h"
+
+namespace varnello::shell {
+
+using namespace viewer;
+
+namespace {
+
+struct Column {
+    const char* header;
+    Qt::Alignment alignment;
+    int width;  // pixels
+};
+
+// GEOS and Offset start closed; the user can drag them open.
+constexpr Column kColumns[kColumnCount] = {
+    {"Size", Qt::AlignLeft, 40},     {"File Name", Qt::AlignLeft, 145},
+    {"Type", Qt::AlignLeft, 50},     {"Start", Qt::AlignRight, 120},
+    {"Track", Qt::AlignHCenter, 50}, {"Sector", Qt::AlignLeft, 55},
+    {"GEOS", Qt::AlignLeft, 0},      {"Offset", Qt::AlignLeft, 0},
+};
+
+struct ViewButton {
+    int id;
+    const char* caption;
+};
+
+constexpr ViewButton kViewButtons[] = {
+    {IDC_VIEW_BASIC, "BASIC"},     {IDC_VIEW_ASSEMBLY, "Assembly"}, {IDC_VIEW_HEX, "HEX/ASCII"},
+    {IDC_VIEW_PETSCII, "PETSCII"}, {IDC_VIEW_SCRCODE, "ScrCode"},
+};
+
+// Dialog units of the window's font: a quarter of the average character width across, an
+// eighth of the character height down.
+struct DialogUnits {
+    double x;
+    double y;
+    int X(int units) const { return static_cast<int>(units * x + 0.5); }
+    int Y(int units) const { return static_cast<int>(units * y + 0.5); }
+};
+
+DialogUnits UnitsOf(const QFont& font) {
+    const QFontMetrics metrics(font);
+    return {metrics.averageCharWidth() / 4.0, metrics.height() / 8.0};
+}
+
+QLabel* SunkenLabel(const QString& text, Qt::Alignment alignment, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    return label;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(DialogOptions options, QWidget* parent)
+    : QMainWindow(parent), contactEmail(VARNELLO_CONTACT_EMAIL) {
+    setWindowTitle("Varnello");
+    setWindowIcon(QIcon(":/varnello.svg"));
+    setAcceptDrops(true);
+    BuildControls();
+    BuildLayout();
+    BuildMenus();
+    ApplyFonts();
+    ConnectEvents();
+    dialog_ = std::make_unique<CMyVarnelloDlg>(*this, files_, processes_, std::move(options));
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::Start() {
+    // The window opens at the design size and cannot be made smaller than that.
+    const DialogUnits du = UnitsOf(font());
+    const QSize opening =
+        QSize(du.X(613), du.Y(443) + menuBar()->sizeHint().height()).expandedTo(minimumSizeHint());
+    resize(opening);
+    setMinimumSize(opening);
+    dialog_->OnInitDialog();
+}
+
+void MainWindow::BuildControls() {
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+
+    diskName_ = SunkenLabel("Disk Name", Qt::AlignLeft, central);
+    diskId_ = SunkenLabel("--", Qt::AlignHCenter, central);
+    dosType_ = SunkenLabel("--", Qt::AlignHCenter, central);
+    blocksFree_ = SunkenLabel("0", Qt::AlignRight, central);
+    status_ = new QLabel("Ok", central);
+    status_->setTextFormat(Qt::PlainText);
+    status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+
+    startAddress_ = new QLineEdit(central);
+    search_ = new QLineEdit(central);
+    startAddress_->setEnabled(false);
+    search_->setEnabled(false);
+
+    enterButton_ = new QPushButton("Button1", central);
+    enterButton_->hide();
+    revert_ = new QPushButton("Revert", central);
+    revert_->setAutoDefault(false);
+
+    viewButtons_ = new QButtonGroup(this);
+    for (const ViewButton& button : kViewButtons) {
+        auto* radio = new QRadioButton(button.caption, central);
+        viewButtons_->addButton(radio, button.id);
+        controls_[button.id] = radio;
+    }
+
+    list_ = new QTableWidget(0, kColumnCount, central);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setShowGrid(true);
+    list_->setSortingEnabled(false);
+    list_->setWordWrap(false);
+    list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    list_->verticalHeader()->hide();
+    QHeaderView* header = list_->horizontalHeader();
+    header->setMinimumSectionSize(0);
+    header->setSectionsClickable(true);
+    header->setHighlightSections(false);
+    header->setStretchLastSection(false);
+    for (int c = 0; c < kColumnCount; ++c) {
+        auto* item = new QTableWidgetItem(kColumns[c].header);
+        item->setTextAlignment(kColumns[c].alignment | Qt::AlignVCenter);
+        list_->setHorizontalHeaderItem(c, item);
+        header->resizeSection(c, kColumns[c].width);
+    }
+    // The selected row stays marked while another control has the focus.
+    QPalette palette = list_->palette();
+    for (const auto role : {QPalette::Highlight, QPalette::HighlightedText}) {
+        palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
+    }
+    list_->setPalette(palette);
+
+    viewArea_ = new QWidget(central);
+    explorer_ = new CExplorer1(viewArea_);
+    controls_[IDC_BROWSER] = explorer_;
+    for (const int id : {IDC_SCRCODE_TEXT, IDC_HEX_TEXT, IDC_PETSCII_TEXT, IDC_ASSEMBLY_TEXT}) {
+        auto* view = new LineView(viewArea_);
+        view->SetWrap(id == IDC_SCRCODE_TEXT || id == IDC_PETSCII_TEXT);
+        view->hide();
+        textViews_[id] = view;
+        controls_[id] = view;
+    }
+
+    controls_[IDC_FILE_LIST] = list_;
+    controls_[IDC_STATUS] = status_;
+    controls_[IDC_DISK_NAME] = diskName_;
+    controls_[IDC_DOS_TYPE] = dosType_;
+    controls_[IDC_DISK_ID] = diskId_;
+    controls_[IDC_BLOCKS_FREE] = blocksFree_;
+    controls_[IDC_START_ADDRESS] = startAddress_;
+    controls_[IDC_ENTER_BUTTON] = enterButton_;
+    controls_[IDC_REVERT] = revert_;
+    controls_[IDC_SEARCH] = search_;
+    for (const auto& [id, widget] : controls_) {
+        widget->setObjectName(QString::number(id));
+    }
+}
+
+void MainWindow::BuildLayout() {
+    const DialogUnits du = UnitsOf(font());
+    QWidget* central = centralWidget();
+
+    // The list's column keeps its width; the viewing column takes every extra pixel.
+    auto* header = new QHBoxLayout;
+    header->addWidget(new QLabel("Name", central));
+    header->addWidget(diskName_, 1);
+    header->addWidget(new QLabel("ID/Type", central));
+    header->addWidget(diskId_);
+    header->addWidget(dosType_);
+    header->addWidget(new QLabel("Blocks", central));
+    header->addWidget(blocksFree_);
+    diskName_->setMinimumWidth(du.X(60));
+    diskName_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    diskId_->setFixedWidth(du.X(16));
+    dosType_->setFixedWidth(du.X(16));
+    blocksFree_->setFixedWidth(du.X(32));
+
+    auto* buttons = new QHBoxLayout;
+    for (const ViewButton& button : kViewButtons) {
+        buttons->addWidget(controls_[button.id]);
+    }
+    buttons->addStretch(1);
+    buttons->addWidget(startAddress_);
+    startAddress_->setFixedWidth(du.X(40));
+
+    auto* views = new QGridLayout(viewArea_);
+    views->setContentsMargins(0, 0, 0, 0);
+    views->addWidget(explorer_, 0, 0);
+    for (const auto& [id, view] : textViews_) {
+        views->addWidget(view, 0, 0);
+    }
+
+    auto* statusRow = new QHBoxLayout;
+    statusRow->addWidget(new QLabel("Status:", central));
+    statusRow->addSpacing(du.X(4));
+    statusRow->addWidget(status_, 1);
+    statusRow->addWidget(revert_);
+    statusRow->addWidget(enterButton_);
+    revert_->setFixedWidth(du.X(50));
+
+    auto* searchRow = new QHBoxLayout;
+    searchRow->addWidget(new QLabel("Search:", central));
+    searchRow->addWidget(search_, 1);
+    searchRow->addSpacing(du.X(76));
+
+    // Wide enough for the visible columns whatever the font's dialog units come to.
+    int columnsWidth = 2 * list_->frameWidth() + list_->verticalScrollBar()->sizeHint().width();
+    for (const Column& column : kColumns) {
+        columnsWidth += column.width;
+    }
+    list_->setFixedWidth(std::max(du.X(277), columnsWidth));
+    auto* grid = new QGridLayout(central);
+    grid->setContentsMargins(du.X(7), du.Y(7), du.X(7), du.Y(7));
+    grid->setHorizontalSpacing(du.X(12));
+    grid->addLayout(header, 0, 0);
+    grid->addLayout(buttons, 0, 1);
+    grid->addWidget(list_, 1, 0);
+    grid->addWidget(viewArea_, 1, 1);
+    grid->addLayout(statusRow, 2, 0);
+    grid->addLayout(searchRow, 2, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(1, 1);
+}
+
+void MainWindow::BuildMenus() {
+    const auto add = [this](QMenu* menu, int id, const char* text, auto handler) {
+        QAction* action = menu->addAction(text);
+        connect(action, &QAction::triggered, this, [this, handler] { ((*dialog_).*handler)(); });
+        actions_[id] = action;
+        return action;
+    };
+    QMenu* file = menuBar()->addMenu("&File");
+    add(file, ID_FILE_NEW, "&New", &CMyVarnelloDlg::OnFileNew);
+    add(file, ID_FILE_OPEN, "&Open", &CMyVarnelloDlg::OnFileOpen);
+    add(file, ID_FILE_CLOSE, "&Close", &CMyVarnelloDlg::OnFileClose);
+    add(file, ID_FILE_EXIT, "E&xit", &CMyVarnelloDlg::OnFileExit);
+    QMenu* tokens = menuBar()->addMenu("BASIC Tokens");
+    add(tokens, ID_EPYX_BASIC, "Epyx BASIC", &CMyVarnelloDlg::OnEpyxBasic)->setCheckable(true);
+    QMenu* help = menuBar()->addMenu("&Help");
+    add(help, ID_HELP_ABOUT, "&About", &CMyVarnelloDlg::OnHelpAbout);
+    // Desktops differ in whether a window has a menu of its own; the About item that the
+    // window menu would carry sits here instead.
+    help->addSeparator();
+    QAction* about = help->addAction(IDS_ABOUTBOX);
+    connect(about, &QAction::triggered, this, [this] { dialog_->OnSysCommand(IDM_ABOUTBOX); });
+    actions_[IDM_ABOUTBOX] = about;
+}
+
+void MainWindow::ApplyFonts() {
+    const QFont listFont = RequestedFont("Segoe UI", 10.5, QFontDatabase::GeneralFont);
+    list_->setFont(listFont);
+    list_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    list_->verticalHeader()->setDefaultSectionSize(QFontMetrics(listFont).height() + 4);
+    const QFont text = RequestedFont("Consolas", 11, QFontDatabase::FixedFont);
+    for (const auto& [id, view] : textViews_) {
+        view->setFont(text);
+    }
+    explorer_->listingView()->setFont(text);
+}
+
+void MainWindow::ConnectEvents() {
+    connect(list_, &QTableWidget::currentCellChanged, this,
+            [this](int row, int, int previousRow, int) {
+                if (!ListSignalsBlocked() && row != previousRow)
+                    dialog_->OnFileListItemChanged();
+            });
+    connect(list_, &QTableWidget::cellClicked, this, [this] {
+        if (!ListSignalsBlocked())
+            dialog_->OnFileListClick();
+    });
+    connect(list_->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int column) { dialog_->OnFileListHeaderClick(column); });
+    connect(list_, &QWidget::customContextMenuRequested, this,
+            [this] { dialog_->OnFileListRightClick(); });
+    connect(viewButtons_, &QButtonGroup::idClicked, this,
+            [this](int id) { dialog_->OnViewButton(id); });
+    connect(revert_, &QPushButton::clicked, this, [this] { dialog_->OnRevert(); });
+    connect(enterButton_, &QPushButton::clicked, this, [this] { dialog_->OnStartAddressEnter(); });
+
+    // Enter anywhere in the window goes to the hidden default button; Escape does nothing.
+    for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, enterButton_,
+                &QPushButton::click);
+    }
+    new QShortcut(QKeySequence(Qt::Key_Escape), this);
+}
+
+void MainWindow::OpenDroppedFiles(const std::vector<std::string>& paths) {
+    dialog_->OnDropFiles(paths);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!endResult_) {
+        insideCloseEvent_ = true;
+        dialog_->OnClose();
+        insideCloseEvent_ = false;
+    }
+    if (endResult_)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    std::vector<std::string> paths;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+    }
+    if (paths.empty())
+        return;
+    event->acceptProposedAction();
+    // The drop completes first: opening may ask the user questions.
+    QTimer::singleShot(0, this, [this, paths] { OpenDroppedFiles(paths); });
+}
+
+}  // namespace varnello::shell

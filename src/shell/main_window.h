@@ -1,0 +1,128 @@
+// The main window: every control of the main dialog as a Qt widget. It shows what the dialog
+// tells it through platform::Window and hands every user event to the dialog; it decides
+// nothing itself.
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "platform/posix_files.h"
+#include "platform/posix_process.h"
+#include "platform/window.h"
+#include "viewer/varnello_dlg.h"
+
+class QAction;
+class QButtonGroup;
+class QDialog;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+
+namespace varnello::shell {
+
+class CExplorer1;
+class LineView;
+
+class MainWindow : public QMainWindow, public platform::Window {
+    Q_OBJECT
+
+  public:
+    explicit MainWindow(viewer::DialogOptions options, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Runs the dialog's start-up; call once the window is constructed.
+    void Start();
+
+    viewer::CMyVarnelloDlg& dialog() { return *dialog_; }
+
+    // Opens the first of `paths` as a dropped file would (also `varnello IMAGE`).
+    void OpenDroppedFiles(const std::vector<std::string>& paths);
+
+    // Runs instead of exec() for every modal dialog and message box when set: it gets the
+    // dialog, answers it (a button click, done(), accept()) and returns. Tests answer with it.
+    std::function<void(QDialog&)> modalHook;
+
+    // Address of the contact link in the About box; empty hides it.
+    QString contactEmail;
+
+    // The widget of a control id, or nullptr.
+    QWidget* control(int id) const;
+    QTableWidget* list() const { return list_; }
+    CExplorer1* explorer() const { return explorer_; }
+    LineView* textView(int id) const;
+    QAction* menuAction(int commandId) const;
+    // The result EndDialog ended the window with, or nothing while it runs.
+    std::optional<int> endResult() const { return endResult_; }
+
+    // platform::Window
+    platform::MessageBoxAnswer MessageBox(const std::string& text,
+                                          platform::MessageBoxKind kind) override;
+    void SetWindowTitle(const std::string& title) override;
+    void SetControlText(int id, std::string text) override;
+    std::string ControlText(int id) const override;
+    void ShowControl(int id, bool visible) override;
+    void EnableControl(int id, bool enabled) override;
+    void CheckRadioButton(int firstId, int lastId, int checkedId) override;
+    void CheckMenuItem(int commandId, bool checked) override;
+    void EnableMenuItem(int commandId, bool enabled) override;
+    void Navigate(const std::string& path) override;
+    void ShowPage(std::string html) override;
+    void ListDeleteAllItems() override;
+    void ListInsertItem(int index, const std::string& text) override;
+    void ListSetItemText(int index, int column, const std::string& text) override;
+    std::string ListItemText(int index, int column) const override;
+    int ListItemCount() const override;
+    int ListSelectionMark() const override;
+    void ListSetSelectionMark(int index) override;
+    std::optional<std::string> OpenFileDialog(const std::string& title,
+                                              const std::string& filter) override;
+    void ShowAboutDialog() override;
+    void ShowRenameDialog() override;
+    void EndDialog(int result) override;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+  private:
+    void BuildControls();
+    void BuildLayout();
+    void BuildMenus();
+    void ApplyFonts();
+    void ConnectEvents();
+    int RunModal(QDialog& dialog);
+    // The list refills itself for the dialog; its signals must not reach the dialog meanwhile.
+    bool ListSignalsBlocked() const { return listUpdates_ > 0; }
+
+    platform::PosixFiles files_;
+    platform::PosixProcessRunner processes_;
+    std::unique_ptr<viewer::CMyVarnelloDlg> dialog_;
+
+    std::map<int, QWidget*> controls_;
+    std::map<int, QAction*> actions_;
+    QLabel* diskName_ = nullptr;
+    QLabel* diskId_ = nullptr;
+    QLabel* dosType_ = nullptr;
+    QLabel* blocksFree_ = nullptr;
+    QLabel* status_ = nullptr;
+    QLineEdit* startAddress_ = nullptr;
+    QLineEdit* search_ = nullptr;
+    QPushButton* enterButton_ = nullptr;
+    QPushButton* revert_ = nullptr;
+    QButtonGroup* viewButtons_ = nullptr;
+    QTableWidget* list_ = nullptr;
+    CExplorer1* explorer_ = nullptr;
+    std::map<int, LineView*> textViews_;
+    QWidget* viewArea_ = nullptr;
+
+    int listUpdates_ = 0;
+    bool insideCloseEvent_ = false;
+    std::optional<int> endResult_;
+};
+
+}  // namespace varnello::shell

@@ -1,0 +1,244 @@
+// The main window as the dialog sees it: platform::Window on the Qt widgets.
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "shell/about_dlg.h"
+#include "shell/explorer.h"
+#include "shell/line_view.h"
+#include "shell/main_window.h"
+#include "shell/rename_dlg.h"
+
+namespace varnello::shell {
+
+using namespace viewer;
+
+namespace {
+
+QString ToQString(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// "Description|pattern;pattern|...||" as Qt name filters: "Description (pattern pattern)".
+// "*.*" means every file there, as "*" does here.
+QStringList NameFilters(const std::string& filter) {
+    const QStringList parts = ToQString(filter).split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size() && !parts[i].isEmpty(); i += 2) {
+        QStringList patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts);
+        for (QString& pattern : patterns) {
+            if (pattern == "*.*")
+                pattern = "*";
+        }
+        filters << parts[i] + " (" + patterns.join(u' ') + ")";
+    }
+    return filters;
+}
+
+// Moves the list's current row without its signals reaching the dialog.
+class ListUpdate {
+  public:
+    explicit ListUpdate(int& depth) : depth_(depth) { ++depth_; }
+    ~ListUpdate() { --depth_; }
+
+  private:
+    int& depth_;
+};
+
+}  // namespace
+
+QWidget* MainWindow::control(int id) const {
+    const auto found = controls_.find(id);
+    return found == controls_.end() ? nullptr : found->second;
+}
+
+LineView* MainWindow::textView(int id) const {
+    const auto found = textViews_.find(id);
+    return found == textViews_.end() ? nullptr : found->second;
+}
+
+QAction* MainWindow::menuAction(int commandId) const {
+    const auto found = actions_.find(commandId);
+    return found == actions_.end() ? nullptr : found->second;
+}
+
+int MainWindow::RunModal(QDialog& dialog) {
+    if (modalHook) {
+        modalHook(dialog);
+        return dialog.result();
+    }
+    return dialog.exec();
+}
+
+platform::MessageBoxAnswer MainWindow::MessageBox(const std::string& text,
+                                                  platform::MessageBoxKind kind) {
+    using platform::MessageBoxAnswer;
+    using platform::MessageBoxKind;
+    const bool question = kind == MessageBoxKind::YesNoWarning;
+    QMessageBox box(kind == MessageBoxKind::OkError ? QMessageBox::Critical : QMessageBox::Warning,
+                    "Varnello", ToQString(text),
+                    question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    if (question) {
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+    }
+    RunModal(box);
+    if (!question)
+        return MessageBoxAnswer::Ok;
+    return box.clickedButton() == box.button(QMessageBox::Yes) ? MessageBoxAnswer::Yes
+                                                               : MessageBoxAnswer::No;
+}
+
+void MainWindow::SetWindowTitle(const std::string& title) {
+    setWindowTitle(ToQString(title));
+}
+
+void MainWindow::SetControlText(int id, std::string text) {
+    if (LineView* view = textView(id)) {
+        view->SetText(std::move(text));
+    } else if (auto* label = qobject_cast<QLabel*>(control(id))) {
+        label->setText(ToQString(text));
+    } else if (auto* edit = qobject_cast<QLineEdit*>(control(id))) {
+        edit->setText(ToQString(text));
+    } else if (auto* button = qobject_cast<QAbstractButton*>(control(id))) {
+        button->setText(ToQString(text));
+    }
+}
+
+std::string MainWindow::ControlText(int id) const {
+    QString text;
+    if (LineView* view = textView(id)) {
+        text = view->Text().replace(u'\n', "\r\n");
+    } else if (auto* label = qobject_cast<QLabel*>(control(id))) {
+        text = label->text();
+    } else if (auto* edit = qobject_cast<QLineEdit*>(control(id))) {
+        text = edit->text();
+    } else if (auto* button = qobject_cast<QAbstractButton*>(control(id))) {
+        text = button->text();
+    }
+    return text.toStdString();
+}
+
+void MainWindow::ShowControl(int id, bool visible) {
+    if (QWidget* widget = control(id))
+        widget->setVisible(visible);
+}
+
+void MainWindow::EnableControl(int id, bool enabled) {
+    if (QWidget* widget = control(id))
+        widget->setEnabled(enabled);
+}
+
+void MainWindow::CheckRadioButton(int firstId, int lastId, int checkedId) {
+    // Leaving every button of the group unchecked needs a group that allows it for a moment.
+    viewButtons_->setExclusive(false);
+    for (int id = firstId; id <= lastId; ++id) {
+        if (QAbstractButton* button = viewButtons_->button(id))
+            button->setChecked(id == checkedId);
+    }
+    viewButtons_->setExclusive(true);
+}
+
+void MainWindow::CheckMenuItem(int commandId, bool checked) {
+    if (QAction* action = menuAction(commandId))
+        action->setChecked(checked);
+}
+
+void MainWindow::EnableMenuItem(int commandId, bool enabled) {
+    if (QAction* action = menuAction(commandId))
+        action->setEnabled(enabled);
+}
+
+void MainWindow::Navigate(const std::string& path) {
+    explorer_->Navigate(QFile::decodeName(QByteArray::fromStdString(path)));
+}
+
+void MainWindow::ShowPage(std::string html) {
+    explorer_->ShowPage(std::move(html));
+}
+
+void MainWindow::ListDeleteAllItems() {
+    ListUpdate update(listUpdates_);
+    list_->setRowCount(0);
+}
+
+void MainWindow::ListInsertItem(int index, const std::string& text) {
+    ListUpdate update(listUpdates_);
+    index = std::clamp(index, 0, list_->rowCount());
+    list_->insertRow(index);
+    for (int column = 0; column < kColumnCount; ++column) {
+        auto* item = new QTableWidgetItem(column == 0 ? ToQString(text) : QString());
+        item->setTextAlignment(Qt::Alignment(list_->horizontalHeaderItem(column)->textAlignment()));
+        list_->setItem(index, column, item);
+    }
+}
+
+void MainWindow::ListSetItemText(int index, int column, const std::string& text) {
+    if (QTableWidgetItem* item = list_->item(index, column))
+        item->setText(ToQString(text));
+}
+
+std::string MainWindow::ListItemText(int index, int column) const {
+    const QTableWidgetItem* item = list_->item(index, column);
+    return item ? item->text().toStdString() : std::string();
+}
+
+int MainWindow::ListItemCount() const {
+    return list_->rowCount();
+}
+
+int MainWindow::ListSelectionMark() const {
+    // Focus can make a row current without selecting it; only a selected row is marked.
+    const int row = list_->currentRow();
+    return row >= 0 && list_->selectionModel()->isRowSelected(row) ? row : -1;
+}
+
+void MainWindow::ListSetSelectionMark(int index) {
+    ListUpdate update(listUpdates_);
+    if (index < 0 || index >= list_->rowCount()) {
+        list_->setCurrentCell(-1, -1);
+        list_->clearSelection();
+    } else {
+        list_->setCurrentCell(index, 0);
+    }
+}
+
+std::optional<std::string> MainWindow::OpenFileDialog(const std::string& title,
+                                                      const std::string& filter) {
+    QFileDialog dialog(this, ToQString(title));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilters(NameFilters(filter));
+    // The combo box shows the descriptions as they are written; the patterns work unseen.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    if (modalHook)
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return QFile::encodeName(dialog.selectedFiles().front()).toStdString();
+}
+
+void MainWindow::ShowAboutDialog() {
+    CAboutDlg about(contactEmail, this);
+    RunModal(about);
+}
+
+void MainWindow::ShowRenameDialog() {
+    CRenameDlg rename(this);
+    RunModal(rename);
+}
+
+void MainWindow::EndDialog(int result) {
+    endResult_ = result;
+    if (!insideCloseEvent_)
+        close();
+}
+
+}  // namespace varnello::shell

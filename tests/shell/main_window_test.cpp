@@ -1,0 +1,424 @@
+// The main window driven as a user drives it: drops, clicks, keys, menus and dialogs.
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "shell/about_dlg.h"
+#include "shell/command_line.h"
+#include "shell/rename_dlg.h"
+#include "support/image_builder.h"
+#include "window_harness.h"
+
+using namespace varnello;
+using namespace varnello::viewer;
+using varnello::test::kDemoImage;
+using varnello::test::WindowHarness;
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+  private:
+    QString DataFolder() { return qEnvironmentVariable("XDG_DATA_HOME") + "/Varnello"; }
+
+  private slots:
+    void startState_data() {
+        QTest::addColumn<bool>("tmpViewBesideProgram");
+        QTest::addColumn<QString>("petscii");
+        QTest::newRow("no converter") << false << "TMPview.exe not found";
+        QTest::newRow("converter beside the program") << true << "TMPview.exe found";
+    }
+
+    void startState() {
+        QFETCH(bool, tmpViewBesideProgram);
+        QFETCH(QString, petscii);
+        QTemporaryDir programFolder;
+        if (tmpViewBesideProgram) {
+            QFile tool(programFolder.filePath("varnello-tmpview"));
+            QVERIFY(tool.open(QIODevice::WriteOnly));
+            tool.write("#!/bin/sh\n");
+            tool.setPermissions(tool.permissions() | QFile::ExeOwner);
+        }
+        DialogOptions options;
+        options.programFolder = programFolder.path().toStdString();
+        WindowHarness w(options);
+
+        QCOMPARE(w->windowTitle(), "Varnello");
+        for (const int id : {IDC_DISK_NAME, IDC_DISK_ID, IDC_DOS_TYPE, IDC_STATUS}) {
+            QCOMPARE(w.Text(id), "");
+        }
+        QCOMPARE(w.Text(IDC_BLOCKS_FREE), "0");
+        QVERIFY(static_cast<QAbstractButton*>(w.control(IDC_VIEW_BASIC))->isChecked());
+        QCOMPARE(w.Text(IDC_START_ADDRESS), "0");
+        QVERIFY(!w.control(IDC_START_ADDRESS)->isEnabled());
+        QCOMPARE(w.Text(IDC_SEARCH), "<search term>");
+        QVERIFY(!w.control(IDC_SEARCH)->isEnabled());
+        QCOMPARE(w.VisibleView(), IDC_BROWSER);
+        QVERIFY(w.ShownText().contains("Browse D64 and D71 disk image files."));
+        QCOMPARE(w->explorer()->path(), DataFolder() + "/instructions.html");
+        QCOMPARE(w->list()->columnCount(), 8);
+        QCOMPARE(w->list()->horizontalHeader()->sectionSize(6), 0);
+        QCOMPARE(w->list()->horizontalHeaderItem(7)->text(), "Offset");
+
+        w.Click(IDC_VIEW_PETSCII);
+        QCOMPARE(w.VisibleView(), IDC_PETSCII_TEXT);
+        QCOMPARE(w.ShownText(), petscii);
+    }
+
+    void dropOpensOnlyTheFirstFile() {
+        WindowHarness w;
+        w.Drop({kDemoImage, QDir::temp().filePath("not-an-image.txt")});
+        QCOMPARE(w.Column(1), QStringList({"hello", "border", "readme", "screen"}));
+        QCOMPARE(w->windowTitle(), "Varnello - DEMO.D64");
+        QCOMPARE(w.Text(IDC_DISK_NAME).trimmed(), "VARNELLO DEMO");
+        QCOMPARE(w.Text(IDC_BLOCKS_FREE), "660");
+        QVERIFY(w.messages.empty());
+    }
+
+    void selectingRowsChoosesTheView_data() {
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::newRow("mouse") << false;
+        QTest::newRow("arrow keys") << true;
+    }
+
+    void selectingRowsChoosesTheView() {
+        QFETCH(bool, byKeyboard);
+        struct Expected {
+            int view;
+            const char* status;
+            const char* text;
+            bool startAddressEnabled;
+        };
+        const Expected expected[] = {
+            {IDC_BROWSER, "BASIC program", "10 rem varnello demo disk", false},
+            {IDC_ASSEMBLY_TEXT, "Machine language", "c000: a2 00     ldx #$00", true},
+            {IDC_PETSCII_TEXT, "Ok", "", false},
+            {IDC_SCRCODE_TEXT, "Ok", "", false},
+        };
+        WindowHarness w;
+        w.Drop({kDemoImage});
+        for (int row = 0; row < 4; ++row) {
+            if (!byKeyboard || row == 0) {
+                w.ClickRow(row);
+            } else {
+                QTest::keyClick(w.list(), Qt::Key_Down);
+            }
+            QCOMPARE(w.list()->currentRow(), row);
+            QCOMPARE(w.VisibleView(), expected[row].view);
+            QCOMPARE(w.Text(IDC_STATUS), expected[row].status);
+            QVERIFY2(w.ShownText().startsWith(expected[row].text), qPrintable(w.ShownText()));
+            QCOMPARE(w.control(IDC_START_ADDRESS)->isEnabled(), expected[row].startAddressEnabled);
+        }
+        // Text views break lines where the text has "\r\n".
+        QVERIFY(!w.textView(IDC_ASSEMBLY_TEXT)->Text().contains('\r'));
+        QVERIFY(w.textView(IDC_ASSEMBLY_TEXT)->RowCount() > 5);
+    }
+
+    void viewButtonsSwapTheViews() {
+        WindowHarness w;
+        w.Drop({kDemoImage});
+        w.ClickRow(1);  // border, machine code at $C000
+        const std::pair<int, int> buttons[] = {{IDC_VIEW_BASIC, IDC_BROWSER},
+                                               {IDC_VIEW_HEX, IDC_HEX_TEXT},
+                                               {IDC_VIEW_PETSCII, IDC_PETSCII_TEXT},
+                                               {IDC_VIEW_SCRCODE, IDC_SCRCODE_TEXT},
+                                               {IDC_VIEW_ASSEMBLY, IDC_ASSEMBLY_TEXT}};
+        for (const auto& [button, view] : buttons) {
+            w.Click(button);
+            QCOMPARE(w.VisibleView(), view);
+            QVERIFY(static_cast<QAbstractButton*>(w.control(button))->isChecked());
+            QCOMPARE(w.control(IDC_START_ADDRESS)->isEnabled(), button == IDC_VIEW_ASSEMBLY);
+        }
+        w.Click(IDC_VIEW_HEX);
+        QVERIFY(w.ShownText().contains("c000: a2 00 bd 16 c0 f0 06 20"));
+        // The hidden views got their texts when they were first shown, not before.
+        QCOMPARE(w.textView(IDC_ASSEMBLY_TEXT)->Text().left(5), "c000:");
+    }
+
+    void headerSortsAndRevertRestores() {
+        WindowHarness w;
+        w.Drop({kDemoImage});
+        w.ClickRow(2);
+        w.ClickHeader(3);  // Start: by load address, rows without one last
+        QCOMPARE(w.Column(1), QStringList({"screen", "hello", "border", "readme"}));
+        QCOMPARE(w.list()->currentRow(), -1);
+        QCOMPARE(w.list()->item(0, 7)->text(), "91749");  // hidden columns keep their texts
+        w.ClickRow(0);                                    // the file now in the first row is shown
+        QCOMPARE(w.VisibleView(), IDC_SCRCODE_TEXT);
+        w.Click(IDC_REVERT);
+        QCOMPARE(w.Column(1), QStringList({"hello", "border", "readme", "screen"}));
+        QCOMPARE(w.list()->currentRow(), -1);
+    }
+
+    void enterRestartsTheDisassembly() {
+        WindowHarness w;
+        w.Drop({kDemoImage});
+        w.ClickRow(1);
+        auto* box = static_cast<QLineEdit*>(w.control(IDC_START_ADDRESS));
+        QCOMPARE(box->text(), "49152");
+        box->setText("$C002");
+        QTest::keyClick(box, Qt::Key_Return);
+        QVERIFY2(w.ShownText().startsWith("c002: bd 16 c0"), qPrintable(w.ShownText().left(40)));
+        QVERIFY(w.messages.empty());
+
+        box->setText("C000");
+        QTest::keyClick(w.list(), Qt::Key_Enter);  // Enter anywhere in the window
+        QCOMPARE(w.messages.size(), size_t(1));
+        QCOMPARE(w.messages[0].text,
+                 "Precede hexadecimal numbers with a \"$\"\n\nFor example: $C000");
+        QCOMPARE(w.messages[0].icon, QMessageBox::Critical);
+        QCOMPARE(w.messages[0].caption, "Varnello");
+    }
+
+    void escapeIsIgnored() {
+        WindowHarness w;
+        w.Drop({kDemoImage});
+        w.ClickRow(0);
+        for (QWidget* target : {static_cast<QWidget*>(w.list()), w.control(IDC_START_ADDRESS),
+                                static_cast<QWidget*>(w.window.get())}) {
+            QTest::keyClick(target, Qt::Key_Escape);
+        }
+        QVERIFY(w->isVisible());
+        QVERIFY(!w->endResult());
+        QCOMPARE(w.list()->rowCount(), 4);
+    }
+
+    void rightClickOpensRenameOnlyOnAListedImage() {
+        WindowHarness w;
+        w.list()->setFocus();
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(10, 10), QPoint(10, 10));
+        QApplication::sendEvent(w.list()->viewport(), &menu);
+        QVERIFY(w.dialogs.empty());
+
+        w.Drop({kDemoImage});
+        w.dialogHandler = [](QDialog& dialog) {
+            auto& rename = dynamic_cast<shell::CRenameDlg&>(dialog);
+            QTest::keyClicks(rename.nameEdit(), "A NAME OF TWENTY CHR");
+            rename.accept();
+        };
+        w.ClickRow(2, Qt::RightButton);
+        QCOMPARE(w.dialogs, std::vector<QString>({"Rename File"}));
+        QCOMPARE(w.Column(1), QStringList({"hello", "border", "readme", "screen"}));
+    }
+
+    void closingDeletesTheTemporaryFiles_data() {
+        QTest::addColumn<bool>("byMenu");
+        QTest::addColumn<int>("result");
+        QTest::newRow("window closed") << false << int(platform::kIdCancel);
+        QTest::newRow("File Exit") << true << int(platform::kIdOk);
+    }
+
+    void closingDeletesTheTemporaryFiles() {
+        QFETCH(bool, byMenu);
+        QFETCH(int, result);
+        WindowHarness w;
+        w.Drop({kDemoImage});
+        w.ClickRow(0);
+        QVERIFY(QFile::exists(DataFolder() + "/view.html"));
+        if (byMenu)
+            w->menuAction(ID_FILE_EXIT)->trigger();
+        else
+            w->close();
+        QCOMPARE(w->endResult(), std::optional<int>(result));
+        QVERIFY(!w->isVisible());
+        QVERIFY(!QFile::exists(DataFolder() + "/view.html"));
+        QVERIFY(QFile::exists(DataFolder() + "/instructions.html"));
+    }
+
+    void badImagesShowTheirMessages_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<int>("rowsListed");
+        const QString folder = QString::fromStdString(test::TempFolder());
+        QFile text(folder + "/notes.txt");
+        text.open(QIODevice::WriteOnly);
+        text.write("hello");
+        QTest::newRow("not an image")
+            << text.fileName() << "notes.txt\n\nNot a D64 or D71 image file"
+            << int(QMessageBox::Warning) << 0;
+        QDir(folder).mkdir("folder.d64");
+        QTest::newRow("a folder") << folder + "/folder.d64"
+                                  << "Unable to open file" << int(QMessageBox::Critical) << 0;
+        // The second entry starts beyond the last track: the directory read stops there.
+        auto image = test::ImageBuilder::D64();
+        image.SetEntry(1, 0, {.first = {17, 0}, .name = "FIRST"});
+        image.SetEntry(1, 1, {.first = {75, 0}, .name = "BROKEN"});
+        QTest::newRow("directory unreadable")
+            << QString::fromStdString(image.Save("broken.d64"))
+            << "broken.d64\n\nUnable to read directory." << int(QMessageBox::Critical) << 1;
+    }
+
+    void badImagesShowTheirMessages() {
+        QFETCH(QString, path);
+        QFETCH(QString, message);
+        QFETCH(int, icon);
+        QFETCH(int, rowsListed);
+        WindowHarness w;
+        w.Drop({path});
+        QCOMPARE(w.messages.size(), size_t(1));
+        QCOMPARE(w.messages[0].text, message);
+        QCOMPARE(int(w.messages[0].icon), icon);
+        QCOMPARE(w.list()->rowCount(), rowsListed);
+        // The window stays usable: the next image opens.
+        w.Drop({kDemoImage});
+        QCOMPARE(w.list()->rowCount(), 4);
+    }
+
+    void doubtfulImageAsksWithNoAsDefault() {
+        QTemporaryDir folder;
+        QFile::copy(kDemoImage, folder.filePath("long.d64"));
+        QFile file(folder.filePath("long.d64"));
+        file.open(QIODevice::Append);
+        file.write("extra");
+        file.close();
+        WindowHarness w;
+        w.Drop({file.fileName()});  // unanswered: the default button
+        QCOMPARE(w.messages.size(), size_t(1));
+        QVERIFY(w.messages[0].text.endsWith("Continue?"));
+        QCOMPARE(w.list()->rowCount(), 0);
+        w.answer = [](const auto&) { return QMessageBox::Yes; };
+        w.Drop({file.fileName()});
+        QCOMPARE(w.list()->rowCount(), 4);
+    }
+
+    void menuCommands() {
+        WindowHarness w;
+        // File Open: the dialog's title and filters, then the chosen file opens.
+        w.dialogHandler = [](QDialog& dialog) {
+            auto& files = dynamic_cast<QFileDialog&>(dialog);
+            QCOMPARE(files.nameFilters(),
+                     QStringList(
+                         {"Commodore files (*.d64;*.d71) (*.d64 *.d71)", "All files, (*.*) (*)"}));
+            files.selectFile(kDemoImage);
+            QMetaObject::invokeMethod(&files, "accept");
+        };
+        w->menuAction(ID_FILE_OPEN)->trigger();
+        QCOMPARE(w.dialogs, std::vector<QString>({"Select file"}));
+        QCOMPARE(w.list()->rowCount(), 4);
+
+        w->menuAction(ID_EPYX_BASIC)->trigger();
+        QVERIFY(w->menuAction(ID_EPYX_BASIC)->isChecked());
+        w.Drop({kDemoImage});  // a new image switches the Epyx tokens off
+        QVERIFY(!w->menuAction(ID_EPYX_BASIC)->isChecked());
+
+        w.ClickRow(1);
+        w->menuAction(ID_FILE_CLOSE)->trigger();
+        QCOMPARE(w.list()->rowCount(), 0);
+        QCOMPARE(w->windowTitle(), "Varnello");
+        QCOMPARE(w.Text(IDC_STATUS), "No Disk");
+        QCOMPARE(w.VisibleView(), IDC_BROWSER);
+        QVERIFY(w.ShownText().contains("Browse D64 and D71 disk image files."));
+    }
+
+    void aboutBox_data() {
+        QTest::addColumn<QString>("email");
+        QTest::newRow("no contact address") << "";
+        QTest::newRow("contact address") << "team@example.org";
+    }
+
+    void aboutBox() {
+        QFETCH(QString, email);
+        WindowHarness w;
+        w->contactEmail = email;
+        QStringList labels;
+        bool linkShown = false;
+        QString link;
+        w.dialogHandler = [&](QDialog& dialog) {
+            auto& about = dynamic_cast<shell::CAboutDlg&>(dialog);
+            about.show();
+            for (const QLabel* label : about.findChildren<QLabel*>()) {
+                labels << label->text();
+            }
+            linkShown = about.contactLink()->isVisible();
+            link = about.contactLink()->text();
+            about.accept();
+        };
+        w->menuAction(ID_HELP_ABOUT)->trigger();
+        w->menuAction(IDM_ABOUTBOX)->trigger();  // the item the window menu would carry
+        QCOMPARE(w.dialogs, std::vector<QString>({"About Varnello", "About Varnello"}));
+        QVERIFY(labels.contains("Varnello, Version 1.0.0"));
+        QVERIFY(labels.contains("The Varnello developers"));
+        QCOMPARE(linkShown, !email.isEmpty());
+        if (!email.isEmpty())
+            QVERIFY(link.contains("href=\"mailto:" + email + "\""));
+    }
+
+    void textViewsSelectAndCopyExactly() {
+        WindowHarness w;
+        w.Drop({kDemoImage});
+        w.ClickRow(1);
+        shell::LineView* view = w.textView(IDC_ASSEMBLY_TEXT);
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+        const QString expected =
+            QString::fromStdString(w->ControlText(IDC_ASSEMBLY_TEXT)).replace("\r\n", "\n");
+        QCOMPARE(QApplication::clipboard()->text(), expected);
+
+        // A drag over the first row's address, then Shift+Right one more character.
+        const QFontMetrics metrics(view->font());
+        const int y = 4 + metrics.lineSpacing() / 2;
+        QTest::mousePress(view->viewport(), Qt::LeftButton, {}, QPoint(4, y));
+        QTest::mouseMove(view->viewport(), QPoint(4 + 4 * metrics.horizontalAdvance('M'), y));
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {},
+                            QPoint(4 + 4 * metrics.horizontalAdvance('M'), y));
+        QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(view->SelectedText(), "c000:");
+    }
+
+    void commandLine() {
+        using shell::CommandLine;
+        QCOMPARE(shell::ParseCommandLine({"disk.d64"}).image, "disk.d64");
+        QVERIFY(shell::ParseCommandLine({"--version", "x"}).action == CommandLine::Action::Version);
+        QVERIFY(shell::ParseCommandLine({"a.d64", "b.d64"}).action ==
+                CommandLine::Action::UsageError);
+        QVERIFY(shell::ParseCommandLine({"--bogus"}).action == CommandLine::Action::UsageError);
+        QCOMPARE(shell::ParseCommandLine({"--", "-odd.d64"}).image, "-odd.d64");
+
+        QProcess version;
+        version.start(VARNELLO_PROGRAM, {"--version"});
+        QVERIFY(version.waitForFinished(20000));
+        QCOMPARE(version.exitCode(), 0);
+        QCOMPARE(version.readAllStandardOutput(), "varnello 1.0.0\n");
+    }
+
+    // The program opens an image named on its command line as a drop would: the first page it
+    // writes is the "Select a file" page of an open.
+    void programOpensTheImageItIsGiven() {
+        QTemporaryDir dataHome;
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_DATA_HOME", dataHome.path());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        program.setProcessEnvironment(env);
+        program.start(VARNELLO_PROGRAM, {kDemoImage});
+        QVERIFY(program.waitForStarted());
+        const QString viewPage = dataHome.path() + "/Varnello/view.html";
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(viewPage), 20000);
+        program.terminate();
+        program.waitForFinished(10000);
+        QFile page(viewPage);
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        QVERIFY(page.readAll().contains("Select a file"));
+    }
+};
+
+int RunListingPageTests(int argc, char** argv);
+
+int main(int argc, char** argv) {
+    // Nothing a test does reaches the user's own data folder.
+    QTemporaryDir dataHome;
+    qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
+    QApplication app(argc, argv);
+    MainWindowTest tests;
+    const int failed = QTest::qExec(&tests, argc, argv);
+    return failed + RunListingPageTests(argc, argv);
+}
+
+#include "main_window_test.moc"

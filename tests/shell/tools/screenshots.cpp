@@ -1,0 +1,62 @@
+// Writes a picture of the main window in each view, with the demo disk open, into a folder:
+// varnello-screenshots DEMO_IMAGE OUTPUT_FOLDER
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "shell/main_window.h"
+#include "viewer/resource_ids.h"
+
+namespace {
+
+struct Shot {
+    const char* file;
+    int row;     // the file selected
+    int button;  // the view button pressed afterwards, or 0 for the chosen view
+};
+
+// hello (BASIC), border (machine code), readme (SEQ text), screen (screen memory).
+constexpr Shot kShots[] = {
+    {"view-basic.png", 0, 0},
+    {"view-assembly.png", 1, 0},
+    {"view-hex.png", 1, varnello::viewer::IDC_VIEW_HEX},
+    {"view-petscii.png", 2, 0},
+    {"view-scrcode.png", 3, 0},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: varnello-screenshots DEMO_IMAGE OUTPUT_FOLDER\n");
+        return 64;
+    }
+    QTemporaryDir dataHome;
+    qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    varnello::shell::MainWindow window({});
+    window.Start();
+    window.show();
+    window.OpenDroppedFiles({argv[1]});
+    const QDir out(QString::fromLocal8Bit(argv[2]));
+    for (const Shot& shot : kShots) {
+        window.list()->setCurrentCell(shot.row, 0);
+        if (shot.button != 0)
+            static_cast<QAbstractButton*>(window.control(shot.button))->click();
+        QApplication::processEvents();
+        const QString path = out.filePath(shot.file);
+        if (!window.grab().save(path)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+        std::printf("%s\n", qPrintable(path));
+    }
+    window.dialog().OnClose();
+    return 0;
+}
