@@ -3,6 +3,7 @@
 // runs it on the Qt main window (offscreen): rendering, handing the texts over, and painting.
 #include <benchmark/benchmark.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QTableWidget>
 #include <filesystem>
@@ -72,6 +73,29 @@ void SelectWindow(benchmark::State& state, const std::string& image) {
     }
 }
 
+// After the largest file is shown in the hex view, the click on Assembly: its 2.5 MB listing,
+// handed over at the selection, is laid out and painted only now.
+void SwitchToAssemblyWindow(benchmark::State& state, const std::string& image) {
+    shell::MainWindow window(Options());
+    window.Start();
+    window.show();
+    window.OpenDroppedFiles({image});
+    QApplication::processEvents();
+    auto* assembly = static_cast<QAbstractButton*>(window.control(viewer::IDC_VIEW_ASSEMBLY));
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.list()->setCurrentCell(kNoteRow, 0);
+        QApplication::processEvents();
+        window.list()->setCurrentCell(kLargeRow, 0);
+        QApplication::processEvents();
+        window.grab();
+        state.ResumeTiming();
+        assembly->click();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(window.grab());
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,6 +110,7 @@ int main(int argc, char** argv) {
     };
     add("SelectLargestFile/core", SelectCore, largest);
     add("SelectLargestFile/window", SelectWindow, largest);
+    add("SwitchToAssembly/window", SwitchToAssemblyWindow, largest);
     add("SelectLargeBasic/core", SelectCore, basic);
     add("SelectLargeBasic/window", SelectWindow, basic);
     benchmark::Initialize(&argc, argv);
