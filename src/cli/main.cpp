@@ -17,11 +17,22 @@ int main(int argc, char** argv) {
     // removed on the way out.
     std::signal(SIGPIPE, SIG_IGN);
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const std::optional<Options> options = ParseOptions(args);
-    if (!options) {
-        std::cerr << kUsage;
+    const ParseResult parsed = ParseOptions(args);
+    if (!parsed.options) {
+        std::cerr << "varnello-cli: " << parsed.error << "\n\n" << kUsage;
         return kExitUsage;
     }
+    const Options* options = &*parsed.options;
+    if (options->command == "help") {
+        std::cout << kUsage;
+        return kExitOk;
+    }
+    if (options->command == "version") {
+        std::cout << "varnello-cli " VARNELLO_VERSION "\n";
+        return kExitOk;
+    }
+    if (options->command == "ls")
+        return RunLs(*options);
     if (options->command == "dir")
         return RunDir(*options);
     if (options->command == "cat")
