@@ -59,5 +59,20 @@ TEST(CorpusCatTest, EveryPlainFileMatchesCbmconvert) {
     EXPECT_GT(compared, 500);
 }
 
+// ls reads only the blocks the list needs; what it lists is what dir lists, image by image.
+TEST(CorpusLsTest, LsListsWhatDirListsForEveryImage) {
+    const std::vector<std::string> images = CorpusImages();
+    if (images.empty())
+        GTEST_SKIP() << "no corpus images in " << VARNELLO_CORPUS_DIR;
+    std::string rows;
+    std::string json;
+    for (const std::string& image : images) {
+        rows += DirRowsAsLs(image, true);
+        json += RunCli({"dir", "--json", "--yes", image}).out;
+    }
+    EXPECT_EQ(RunCli({"ls", "--yes", VARNELLO_CORPUS_DIR}).out, rows);
+    EXPECT_EQ(RunCli({"ls", "--yes", "--json", VARNELLO_CORPUS_DIR}).out, json);
+}
+
 }  // namespace
 }  // namespace varnello::test
