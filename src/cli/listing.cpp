@@ -58,8 +58,8 @@ ImageListing ListingOfDialog(const viewer::CMyVarnelloDlg& dialog,
 }
 
 viewer::OpenResult ReadListing(const std::string& path, platform::MessageBoxHost& host,
-                               disk::DiskImage& scratch, ImageListing& listing) {
-    const disk::ImageReader& reader = disk::FileSystemImages();
+                               const disk::ImageReader& reader, disk::DiskImage& scratch,
+                               ImageListing& listing) {
     const std::optional<uint64_t> size = disk::CheckImageFile(path, host, reader);
     if (!size)
         return viewer::OpenResult::Refused;

@@ -28,10 +28,11 @@ ImageListing ListingOfDialog(const viewer::CMyVarnelloDlg& dialog,
 // Reads the listing of the image at `path` as the dialog would, with the same checks and
 // questions through `host`, but only the blocks the list needs: the directory track, the first
 // block of each program file and the second side's block map. `scratch` is reused between
-// images. Returns Refused or DirectoryFailed (with the rows read so far and the message) as
-// OpenImageFile does.
+// images, `reader` too (the file stays open until the next image). Returns Refused or
+// DirectoryFailed (with the rows read so far and the message) as OpenImageFile does.
 viewer::OpenResult ReadListing(const std::string& path, platform::MessageBoxHost& host,
-                               disk::DiskImage& scratch, ImageListing& listing);
+                               const disk::ImageReader& reader, disk::DiskImage& scratch,
+                               ImageListing& listing);
 
 // The lines of one row: "PATH\tROW\t" and the eight texts, or a JSON object with the header
 // values; each ends in "\n".

@@ -9,6 +9,7 @@
 #include "cli/commands.h"
 #include "cli/listing.h"
 #include "cli/name_pattern.h"
+#include "cli/posix_image_reader.h"
 #include "platform/text.h"
 
 namespace varnello::cli {
@@ -57,11 +58,12 @@ class Messages : public platform::MessageBoxHost {
     std::string& err_;
 };
 
-ImageOutput ListImage(const std::string& path, const Options& options, disk::DiskImage& scratch) {
+ImageOutput ListImage(const std::string& path, const Options& options,
+                      const PosixImageReader& reader, disk::DiskImage& scratch) {
     ImageOutput output;
     Messages messages(path, options.yes, output.err);
     ImageListing listing;
-    const viewer::OpenResult result = ReadListing(path, messages, scratch, listing);
+    const viewer::OpenResult result = ReadListing(path, messages, reader, scratch, listing);
     output.ok = result == viewer::OpenResult::Opened;
     if (result == viewer::OpenResult::Refused)
         return output;
@@ -98,8 +100,9 @@ int RunLs(const Options& options) {
     std::atomic<size_t> next = 0;
     auto work = [&] {
         disk::DiskImage scratch;
+        PosixImageReader reader;
         for (size_t i = next++; i < images.size(); i = next++) {
-            results[i].set_value(ListImage(images[i], options, scratch));
+            results[i].set_value(ListImage(images[i], options, reader, scratch));
         }
     };
     const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
