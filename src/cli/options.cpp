@@ -56,6 +56,9 @@ bool ParseCount(const std::string& text, int& value) {
     return error == std::errc() && ptr == end && value >= 0;
 }
 
+// More threads than this only wait for the disk.
+constexpr int kMaxJobs = 256;
+
 ParseResult Error(std::string text) {
     return {std::nullopt, std::move(text)};
 }
@@ -137,8 +140,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (arg == "--name") {
             options.namePattern = args[++i];
         } else if (arg == "--jobs") {
-            if (!ParseCount(args[++i], options.jobs) || options.jobs < 1)
-                return Error("--jobs needs a number of 1 or more, not '" + args[i] + "'");
+            if (!ParseCount(args[++i], options.jobs) || options.jobs < 1 || options.jobs > kMaxJobs)
+                return Error("--jobs needs a number from 1 to " + std::to_string(kMaxJobs) +
+                             ", not '" + args[i] + "'");
         }
     }
 

@@ -160,7 +160,7 @@ TEST(CliConventionsTest, UsageErrorsSayWhatWasWrong) {
         {{"dir", "--bogus", "x.d64"}, "unknown option '--bogus' for dir"},
         {{"ls", "--sort", "0", "."}, "unknown option '--sort' for ls"},
         {{"ls"}, "ls needs a PATH"},
-        {{"ls", "--jobs", "0", "."}, "--jobs needs a number of 1 or more, not '0'"},
+        {{"ls", "--jobs", "0", "."}, "--jobs needs a number from 1 to 256, not '0'"},
         {{"ls", "."s, "--name"}, "option '--name' needs a value"},
         {{"cat", "x.d64", "-1"}, "ROW must be a number of 0 or more, not '-1'"},
         {{"dir", "x.d64", "extra"}, "unexpected argument 'extra'"},
