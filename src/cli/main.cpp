@@ -5,12 +5,14 @@
 
 #include "cli/commands.h"
 #include "cli/options.h"
-#include "platform/prefault.h"
+#include "cli/prefault.h"
 
 int main(int argc, char** argv) {
     using namespace varnello::cli;
     // A double-sided image, a large file and its view; anything beyond is mapped on demand.
-    varnello::platform::PrefaultHeap(3 << 19);
+    // Measured on a virtual machine: the views of a 669-block file 2 ms (15 %) faster, a
+    // 111-block disassembly 1.3 ms (20 %); dir and ls the same either way.
+    varnello::cli::PrefaultHeap(3 << 19);
     // Views are written in one piece; nothing else writes to the standard streams.
     std::ios::sync_with_stdio(false);
     // A closed pipe (`| head`) ends the output, not the program: the work folder is still
