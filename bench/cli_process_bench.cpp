@@ -1,8 +1,6 @@
 // Whole processes: varnello-cli showing the Assembly view of large files, beside da65
 // disassembling the same bytes.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "disk/geometry.h"
+#include "run_process.h"
 
 namespace {
 
@@ -91,24 +90,6 @@ struct Files {
 const Files& BenchFiles() {
     static const Files files;
     return files;
-}
-
-// Runs a program with its output thrown away; false when it did not exit with status 0.
-bool Run(const std::vector<std::string>& args) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(null, 2);
-        std::vector<char*> argv;
-        for (const std::string& arg : args)
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 void RunProcessBenchmark(benchmark::State& state, const std::vector<std::string>& args) {

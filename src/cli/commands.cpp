@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "cli/listing.h"
 #include "cli/session.h"
 #include "disk/file_chain.h"
 #include "viewer/first_block.h"
@@ -47,6 +48,16 @@ int RunDir(const Options& options) {
 
     const viewer::CMyVarnelloDlg& dialog = session.dialog();
     const platform::MemoryWindow& window = session.window();
+    const int status = result == OpenResult::Opened ? kExitOk : kExitFailure;
+    if (options.json) {
+        const ImageListing listing = ListingOfDialog(dialog, window);
+        std::string out;
+        for (size_t row = 0; row < listing.rows.size(); ++row) {
+            AppendJsonRow(out, options.image, static_cast<int>(row), listing);
+        }
+        std::cout << out;
+        return status;
+    }
     std::cout << "Disk name: " << dialog.diskName() << "\n"
               << "Disk ID: " << dialog.diskId() << "\n"
               << "DOS type: " << dialog.dosType() << "\n"
@@ -60,7 +71,7 @@ int RunDir(const Options& options) {
         }
         std::cout << "\n";
     }
-    return result == OpenResult::Opened ? kExitOk : kExitFailure;
+    return status;
 }
 
 int RunCat(const Options& options) {

@@ -8,5 +8,6 @@ namespace varnello::cli {
 int RunDir(const Options& options);
 int RunCat(const Options& options);
 int RunView(const Options& options);
+int RunLs(const Options& options);
 
 }  // namespace varnello::cli

@@ -5,23 +5,36 @@
 
 #include "cli/commands.h"
 #include "cli/options.h"
-#include "platform/prefault.h"
+#include "cli/prefault.h"
 
 int main(int argc, char** argv) {
     using namespace varnello::cli;
     // A double-sided image, a large file and its view; anything beyond is mapped on demand.
-    varnello::platform::PrefaultHeap(3 << 19);
+    // Measured on a virtual machine: the views of a 669-block file 2 ms (15 %) faster, a
+    // 111-block disassembly 1.3 ms (20 %); dir and ls the same either way.
+    varnello::cli::PrefaultHeap(3 << 19);
     // Views are written in one piece; nothing else writes to the standard streams.
     std::ios::sync_with_stdio(false);
     // A closed pipe (`| head`) ends the output, not the program: the work folder is still
     // removed on the way out.
     std::signal(SIGPIPE, SIG_IGN);
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const std::optional<Options> options = ParseOptions(args);
-    if (!options) {
-        std::cerr << kUsage;
+    const ParseResult parsed = ParseOptions(args);
+    if (!parsed.options) {
+        std::cerr << "varnello-cli: " << parsed.error << "\n\n" << kUsage;
         return kExitUsage;
     }
+    const Options* options = &*parsed.options;
+    if (options->command == "help") {
+        std::cout << kUsage;
+        return kExitOk;
+    }
+    if (options->command == "version") {
+        std::cout << "varnello-cli " VARNELLO_VERSION "\n";
+        return kExitOk;
+    }
+    if (options->command == "ls")
+        return RunLs(*options);
     if (options->command == "dir")
         return RunDir(*options);
     if (options->command == "cat")

@@ -1,5 +1,6 @@
 #include "cli/options.h"
 
+#include <cctype>
 #include <charconv>
 
 #include "platform/text.h"
@@ -7,19 +8,28 @@
 namespace varnello::cli {
 
 const char* const kUsage =
-    "usage: varnello-cli dir [--yes] [--sort COLUMN]... IMAGE\n"
+    "usage: varnello-cli dir [--yes] [--json] [--sort COLUMN]... IMAGE\n"
     "       varnello-cli cat [--yes] [--sort COLUMN]... IMAGE ROW\n"
     "       varnello-cli view [--yes] [--epyx] [--sort COLUMN]... [--start TEXT] --as VIEW IMAGE "
     "ROW\n"
+    "       varnello-cli ls [--yes] [--json] [--name PATTERN] [--jobs N] PATH...\n"
+    "       varnello-cli --help | --version\n"
     "\n"
     "  dir    print the disk header and one line per directory entry\n"
     "  cat    write the bytes of the file in row ROW (0 = first entry) to standard output\n"
     "  view   print what a view shows for row ROW; VIEW is basic, asm, hex, petscii or scrcode\n"
+    "  ls     list every .d64 and .d71 image given or found below a folder given: one line\n"
+    "         per directory entry with the image's path and the row\n"
     "  --yes  answer Yes to the questions about doubtful images (default: No)\n"
+    "  --json one JSON object per line, with the header values\n"
     "  --epyx list BASIC with the Epyx Toolkit tokens\n"
     "  --sort click the header of COLUMN (0-7, or size, name, type, start, track, sector,\n"
     "         geos, offset); ROW then counts in the sorted list\n"
-    "  --start type TEXT into the start-address box and press Enter after the row is shown\n";
+    "  --start type TEXT into the start-address box and press Enter after the row is shown\n"
+    "  --name keep the entries whose file name matches PATTERN (* any run, ? one character,\n"
+    "         case ignored)\n"
+    "  --jobs read N images at a time (default: one per processor)\n"
+    "  --     ends the options\n";
 
 namespace {
 
@@ -40,56 +50,120 @@ std::optional<int> ParseColumn(const std::string& text) {
     return std::nullopt;
 }
 
-bool ParseRow(const std::string& text, int& row) {
+bool ParseCount(const std::string& text, int& value) {
     const char* end = text.data() + text.size();
-    const auto [ptr, error] = std::from_chars(text.data(), end, row);
-    return error == std::errc() && ptr == end && row >= 0;
+    const auto [ptr, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && ptr == end && value >= 0;
+}
+
+// More threads than this only wait for the disk.
+constexpr int kMaxJobs = 256;
+
+ParseResult Error(std::string text) {
+    return {std::nullopt, std::move(text)};
+}
+
+// The options each command takes, besides --yes and --sort (not ls).
+bool Takes(const std::string& command, const std::string& option) {
+    if (option == "--epyx" || option == "--start" || option == "--as")
+        return command == "view";
+    if (option == "--json")
+        return command == "dir" || command == "ls";
+    if (option == "--name" || option == "--jobs")
+        return command == "ls";
+    if (option == "--sort")
+        return command != "ls";
+    return option == "--yes";
+}
+
+bool TakesValue(const std::string& option) {
+    return option == "--sort" || option == "--start" || option == "--as" || option == "--name" ||
+           option == "--jobs";
 }
 
 }  // namespace
 
-std::optional<Options> ParseOptions(const std::vector<std::string>& args) {
+ParseResult ParseOptions(const std::vector<std::string>& args) {
     if (args.empty())
-        return std::nullopt;
+        return Error("no command given");
     Options options;
     options.command = args[0];
+    if (options.command == "--help" || options.command == "--version") {
+        if (args.size() > 1)
+            return Error("unexpected argument '" + args[1] + "'");
+        options.command = options.command.substr(2);
+        return {options, {}};
+    }
+    if (options.command != "dir" && options.command != "cat" && options.command != "view" &&
+        options.command != "ls") {
+        return Error("unknown command '" + options.command + "'");
+    }
+
     std::vector<std::string> positional;
+    bool optionsEnded = false;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        // A negative number is a (wrong) ROW, not an option.
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-' || std::isdigit(arg[1] & 0xFF)) {
+            positional.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (arg == "--help") {
+            options.command = "help";
+            return {options, {}};
+        }
+        if (!Takes(options.command, arg))
+            return Error("unknown option '" + arg + "' for " + options.command);
+        if (TakesValue(arg) && i + 1 >= args.size())
+            return Error("option '" + arg + "' needs a value");
         if (arg == "--yes") {
             options.yes = true;
-        } else if (arg == "--epyx" && options.command == "view") {
+        } else if (arg == "--epyx") {
             options.epyx = true;
-        } else if (arg == "--sort" && i + 1 < args.size()) {
+        } else if (arg == "--json") {
+            options.json = true;
+        } else if (arg == "--sort") {
             const std::optional<int> column = ParseColumn(args[++i]);
             if (!column)
-                return std::nullopt;
+                return Error("unknown column '" + args[i] + "' for --sort");
             options.sortColumns.push_back(*column);
-        } else if (arg == "--start" && options.command == "view" && i + 1 < args.size()) {
+        } else if (arg == "--start") {
             options.start = args[++i];
-        } else if (arg == "--as" && options.command == "view" && i + 1 < args.size()) {
+        } else if (arg == "--as") {
             options.view = args[++i];
             if (!IsView(options.view))
-                return std::nullopt;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return std::nullopt;
-        } else {
-            positional.push_back(arg);
+                return Error("unknown view '" + options.view + "' for --as");
+        } else if (arg == "--name") {
+            options.namePattern = args[++i];
+        } else if (arg == "--jobs") {
+            if (!ParseCount(args[++i], options.jobs) || options.jobs < 1 || options.jobs > kMaxJobs)
+                return Error("--jobs needs a number from 1 to " + std::to_string(kMaxJobs) +
+                             ", not '" + args[i] + "'");
         }
     }
-    if (options.command == "dir") {
-        if (positional.size() != 1)
-            return std::nullopt;
-    } else if (options.command == "cat" || options.command == "view") {
-        if (positional.size() != 2 || !ParseRow(positional[1], options.row))
-            return std::nullopt;
-        if (options.command == "view" && options.view.empty())
-            return std::nullopt;
-    } else {
-        return std::nullopt;
+
+    if (options.command == "ls") {
+        if (positional.empty())
+            return Error("ls needs a PATH");
+        options.paths = positional;
+        return {options, {}};
     }
+    const size_t wanted = options.command == "dir" ? 1 : 2;
+    if (positional.size() < wanted)
+        return Error(options.command + " needs " +
+                     (wanted == 1 ? "an IMAGE" : "an IMAGE and a ROW"));
+    if (positional.size() > wanted)
+        return Error("unexpected argument '" + positional[wanted] + "'");
+    if (wanted == 2 && !ParseCount(positional[1], options.row))
+        return Error("ROW must be a number of 0 or more, not '" + positional[1] + "'");
+    if (options.command == "view" && options.view.empty())
+        return Error("view needs --as VIEW");
     options.image = positional[0];
-    return options;
+    return {options, {}};
 }
 
 }  // namespace varnello::cli

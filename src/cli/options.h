@@ -13,18 +13,27 @@ constexpr int kExitRefused = 2;  // image refused or not opened
 constexpr int kExitUsage = 64;
 
 struct Options {
-    std::string command;  // dir, cat or view
+    std::string command;  // dir, cat, view, ls, help or version
     bool yes = false;     // answer Yes to every question
     bool epyx = false;    // Epyx Toolkit BASIC tokens
+    bool json = false;    // with dir and ls: JSON Lines
     std::string view;     // with view: asm, hex, petscii, scrcode or basic
     std::string image;
     int row = -1;
     std::vector<int> sortColumns;      // header clicks, in order
     std::optional<std::string> start;  // with view: typed into the start-address box
+    std::vector<std::string> paths;    // with ls: images and folders
+    std::string namePattern;           // with ls: file names kept; empty keeps all
+    int jobs = 0;                      // with ls: threads; 0 for one per processor
 };
 
-// Parses the arguments after the program name; nothing when they are not a valid call.
-std::optional<Options> ParseOptions(const std::vector<std::string>& args);
+struct ParseResult {
+    std::optional<Options> options;
+    std::string error;  // what was wrong when there are no options
+};
+
+// Parses the arguments after the program name.
+ParseResult ParseOptions(const std::vector<std::string>& args);
 
 extern const char* const kUsage;
 

@@ -13,11 +13,6 @@ constexpr int kDirectoryTrack = 18;
 constexpr int kHeaderOffset = 91392;     // track 18 sector 0
 constexpr int kSide2MapOffset = 266240;  // track 53 sector 0
 
-struct TrackSector {
-    uint8_t track;
-    uint8_t sector;
-};
-
 // Byte offset of a block in an image file, or -1 when the track/sector pair does not exist
 // on a 1571 disk. Track 0 is addressed like track 1. The image's own size is not considered.
 int SectorOffset(int track, int sector);

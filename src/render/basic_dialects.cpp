@@ -1,6 +1,7 @@
 #include "render/basic_dialects.h"
 
 #include "render/basic_dialect_tables.h"
+#include "render/basic_listing.h"
 #include "render/basic_tables.h"
 
 namespace varnello::render {
@@ -20,7 +21,7 @@ std::optional<DialectMatch> MatchDialectPair(uint8_t c, uint8_t c1, long base) {
     if (c == 0x65 && c1 <= 0x68 && base == 0x0801) {
         return DialectMatch{Simons65Tokens[c1], SimonsBasicTitle};
     }
-    if (c == 0x90 && c1 >= 0x80 && c1 <= 0xBF && base == 0x121C) {
+    if (c == 0x90 && c1 >= 0x80 && c1 <= 0xBF && base == kFastAssemblerLoadAddress) {
         return DialectMatch{FastAssemblerTokens[c1 - 0x80], FastAssemblerTitle};
     }
     if (c == 0xFE && c1 >= 0x80 && c1 <= 0x9F && base == 0x0801) {

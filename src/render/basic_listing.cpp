@@ -1,6 +1,8 @@
 #include "render/basic_listing.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -8,23 +10,13 @@
 #include "render/basic_tables.h"
 
 namespace varnello::render {
-namespace {
 
-// Bases at which a bad link simply ends the listing instead of rejecting it.
-bool IsStandardBase(long base) {
-    switch (base) {
-        case 0x0401:
-        case 0x0801:
-        case 0x1001:
-        case 0x1201:
-        case 0x1C01:
-        case 0x2001:
-        case 0x4001:
-            return true;
-        default:
-            return false;
-    }
+bool IsBasicLoadAddress(long address) {
+    return std::find(std::begin(kBasicLoadAddresses), std::end(kBasicLoadAddresses), address) !=
+           std::end(kBasicLoadAddresses);
 }
+
+namespace {
 
 // A keyword loses its blanks when the next byte is a blank, a quote, "(" or ":".
 bool TrimsKeyword(uint8_t next) {
@@ -114,7 +106,7 @@ BasicListing Lister::Run() {
                 break;
             }
             if (link < address || link > m_base + n - 1) {
-                if (IsStandardBase(m_base)) {
+                if (IsBasicLoadAddress(m_base)) {
                     break;
                 }
                 m_page.append("<c>Unable to display as a BASIC program!</c></p></body></html>");

@@ -8,6 +8,16 @@
 
 namespace varnello::render {
 
+// Where BASIC programs load on the Commodore machines (PET, VIC-20 in its memory
+// configurations, C64, C16 and Plus/4, C128). A listing at one of these addresses ends at a bad
+// link instead of being refused, and the viewer opens files that load there as BASIC.
+inline constexpr int kBasicLoadAddresses[] = {0x0401, 0x0801, 0x1001, 0x1201,
+                                              0x1C01, 0x2001, 0x4001};
+// Fast Assembler sources are BASIC programs that load here, with their own tokens.
+inline constexpr int kFastAssemblerLoadAddress = 0x121C;
+
+bool IsBasicLoadAddress(long address);
+
 struct BasicListing {
     // The whole page when the listing succeeded. On failure it is empty, except after a bad
     // link at an unusual base address, where it holds the lines listed so far and an

@@ -21,7 +21,6 @@ using platform::Format;
 namespace {
 
 // Load addresses that choose the view a file opens in.
-constexpr int kBasicAddresses[] = {0x0401, 0x0801, 0x1001, 0x1201, 0x121C, 0x1C01, 0x2001, 0x4001};
 constexpr int kMachineCodeAddresses[] = {0x02A7, 0x033C, 0x0B00, 0x1300, 0x8000, 0x9000, 0xC000};
 constexpr int kScreenMemoryAddresses[] = {0x0400, 0x2500, 0x2600, 0x2800};
 
@@ -108,7 +107,8 @@ void CMyVarnelloDlg::ChooseView(int loadAddress) {
     if (loadAddress == 0 || m_bTmpSourceShown) {
         m_nViewMode = ViewPetscii;
         m_strStatus = m_bTmpSourceShown ? "Turbo Mac Pro" : "Ok";
-    } else if (isOneOf(kBasicAddresses)) {
+    } else if (render::IsBasicLoadAddress(loadAddress) ||
+               loadAddress == render::kFastAssemblerLoadAddress) {
         m_nViewMode = ViewBasic;  // the status is the listing's
     } else if (isOneOf(kMachineCodeAddresses)) {
         m_nViewMode = ViewAssembly;

@@ -78,7 +78,8 @@ bool CMyVarnelloDlg::OpenImage(const std::string& path) {
         window_.CheckMenuItem(ID_EPYX_BASIC, false);
     }
     std::string title;
-    if (!disk::OpenImage(path, m_image, window_, title))
+    const disk::ImageReader& images = options_.images ? *options_.images : disk::FileSystemImages();
+    if (!disk::OpenImage(path, m_image, window_, title, images))
         return false;
     window_.SetWindowTitle(title);
     return true;

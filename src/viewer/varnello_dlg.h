@@ -11,6 +11,7 @@
 
 #include "disk/disk_image.h"
 #include "disk/file_chain.h"
+#include "disk/image_reader.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/window.h"
@@ -36,6 +37,8 @@ struct DialogOptions {
     std::string programFolder;
     // A converter that runs longer has hung: its file counts as not converted.
     std::chrono::milliseconds tmpViewTimeLimit{10000};
+    // Where image files are read from; the file system when null.
+    const disk::ImageReader* images = nullptr;
 };
 
 class CMyVarnelloDlg {

@@ -1,6 +1,5 @@
 // Images written by cc1541 must list and read back exactly what was written.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 
@@ -11,7 +10,7 @@
 namespace varnello::test {
 namespace {
 
-constexpr const char* kCc1541 = "/usr/bin/cc1541";
+constexpr const char* kCc1541 = VARNELLO_CC1541;  // empty when it was not found
 
 struct WrittenFile {
     std::string name;  // as written to the disk (ASCII, cc1541 stores it as PETSCII)
@@ -80,8 +79,8 @@ void ExpectListedAndReadBack(const std::string& image, const std::vector<Written
 class Cc1541Test : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (access(kCc1541, X_OK) != 0)
-            GTEST_SKIP() << "cc1541 is not installed (scripts/setup)";
+        if (kCc1541[0] == '\0')
+            GTEST_SKIP() << "cc1541 was not found when the build was configured (scripts/setup)";
     }
 };
 

@@ -2,7 +2,6 @@
 #include "support/corpus.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <set>
@@ -14,7 +13,7 @@
 namespace varnello::test {
 namespace {
 
-constexpr const char* kCbmconvert = "/usr/bin/cbmconvert";
+constexpr const char* kCbmconvert = VARNELLO_CBMCONVERT;  // empty when it was not found
 
 std::set<std::string> ExtractedFiles(const std::string& image) {
     const std::string folder = TempFolder();
@@ -27,8 +26,8 @@ std::set<std::string> ExtractedFiles(const std::string& image) {
 }
 
 TEST(CorpusCatTest, EveryPlainFileMatchesCbmconvert) {
-    if (access(kCbmconvert, X_OK) != 0)
-        GTEST_SKIP() << "cbmconvert is not installed (scripts/setup)";
+    if (kCbmconvert[0] == '\0')
+        GTEST_SKIP() << "cbmconvert was not found when the build was configured (scripts/setup)";
     const std::vector<std::string> images = CorpusImages();
     if (images.empty())
         GTEST_SKIP() << "no corpus images in " << VARNELLO_CORPUS_DIR;
@@ -57,6 +56,21 @@ TEST(CorpusCatTest, EveryPlainFileMatchesCbmconvert) {
         }
     }
     EXPECT_GT(compared, 500);
+}
+
+// ls reads only the blocks the list needs; what it lists is what dir lists, image by image.
+TEST(CorpusLsTest, LsListsWhatDirListsForEveryImage) {
+    const std::vector<std::string> images = CorpusImages();
+    if (images.empty())
+        GTEST_SKIP() << "no corpus images in " << VARNELLO_CORPUS_DIR;
+    std::string rows;
+    std::string json;
+    for (const std::string& image : images) {
+        rows += DirRowsAsLs(image, true);
+        json += RunCli({"dir", "--json", "--yes", image}).out;
+    }
+    EXPECT_EQ(RunCli({"ls", "--yes", VARNELLO_CORPUS_DIR}).out, rows);
+    EXPECT_EQ(RunCli({"ls", "--yes", "--json", VARNELLO_CORPUS_DIR}).out, json);
 }
 
 }  // namespace

@@ -143,10 +143,6 @@ std::vector<Instruction> ReduceDa65(const std::string& text) {
     return result;
 }
 
-bool Da65Available() {
-    return std::system("command -v da65 >/dev/null 2>&1") == 0;
-}
-
 std::string RunDa65(const std::vector<uint8_t>& bytes) {
     char path[] = "/tmp/varnello_da65_XXXXXX";
     const int fd = mkstemp(path);
@@ -158,8 +154,8 @@ std::string RunDa65(const std::vector<uint8_t>& bytes) {
     close(fd);
     std::string output;
     if (written) {
-        const std::string command =
-            "da65 --cpu 6502 --start-addr " + std::to_string(kStart) + " '" + path + "' 2>&1";
+        const std::string command = std::string(VARNELLO_DA65) + " --cpu 6502 --start-addr " +
+                                    std::to_string(kStart) + " '" + path + "' 2>&1";
         if (FILE* pipe = popen(command.c_str(), "r")) {
             char buffer[4096];
             size_t n;
@@ -174,8 +170,9 @@ std::string RunDa65(const std::vector<uint8_t>& bytes) {
 }
 
 TEST(OpcodeDa65Test, DocumentedOpcodesMatchDa65) {
-    if (!Da65Available()) {
-        GTEST_SKIP() << "da65 (Debian package cc65) is not installed; opcode check skipped";
+    if (std::string_view(VARNELLO_DA65).empty()) {
+        GTEST_SKIP() << "da65 (Debian package cc65) was not found when the build was configured; "
+                        "opcode check skipped";
     }
     // Every documented instruction once, branches first: with the offset 80 their targets lie
     // before the file. Other operands are 34 and 1234, outside the file as well, so that da65

@@ -60,8 +60,19 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     return result;
 }
 
-ProcessResult RunCli(const std::vector<std::string>& args) {
-    return RunProcess(VARNELLO_CLI, args);
+ProcessResult RunCli(const std::vector<std::string>& args, const std::string& folder) {
+    return RunProcess(VARNELLO_CLI, args, folder);
+}
+
+std::string DirRowsAsLs(const std::string& image, bool yes) {
+    const ProcessResult dir = RunCli(yes ? std::vector<std::string>{"dir", "--yes", image}
+                                         : std::vector<std::string>{"dir", image});
+    const std::vector<std::string> lines = Lines(dir.out);
+    std::string out;
+    for (size_t row = 6; row < lines.size(); ++row) {
+        out += image + "\t" + std::to_string(row - 6) + "\t" + lines[row] + "\n";
+    }
+    return out;
 }
 
 }  // namespace varnello::test

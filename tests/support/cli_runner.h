@@ -16,7 +16,11 @@ struct ProcessResult {
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::string& folder = ".");
 
-ProcessResult RunCli(const std::vector<std::string>& args);
+ProcessResult RunCli(const std::vector<std::string>& args, const std::string& folder = ".");
+
+// The rows `varnello-cli dir` prints for an image, in the form of `ls`: "IMAGE\tROW\t" and the
+// row's texts.
+std::string DirRowsAsLs(const std::string& image, bool yes = false);
 
 std::string ReadFileBytes(const std::string& path);
 

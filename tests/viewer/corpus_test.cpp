@@ -3,19 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "render/basic_listing.h"
 #include "render/basic_tables.h"
 #include "support/viewer_fixture.h"
 
 namespace varnello::viewer {
 namespace {
-
-bool IsBasicAddress(int address) {
-    for (int basic : {0x0401, 0x0801, 0x1001, 0x1201, 0x1C01, 0x2001, 0x4001}) {
-        if (address == basic)
-            return true;
-    }
-    return false;
-}
 
 TEST(CorpusTest, EveryFileRendersAndBasicProgramsList) {
     const std::vector<std::string> images = test::CorpusImages();
@@ -32,7 +25,7 @@ TEST(CorpusTest, EveryFileRendersAndBasicProgramsList) {
             h.Select(row);
             ++files;
             const EntryValues entry = ReadEntryValues(h.dialog.sortRows()[row]);
-            if (entry.geos.empty() && IsBasicAddress(entry.loadAddress)) {
+            if (entry.geos.empty() && render::IsBasicLoadAddress(entry.loadAddress)) {
                 ++basicPrograms;
                 EXPECT_NE(h.Page(), render::BasicFailurePage);
                 EXPECT_NE(h.dialog.status(), "Ok");

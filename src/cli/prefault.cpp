@@ -1,4 +1,4 @@
-#include "platform/prefault.h"
+#include "cli/prefault.h"
 
 #include <malloc.h>
 #include <sys/mman.h>
@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace varnello::platform {
+namespace varnello::cli {
 
 void PrefaultHeap(size_t bytes) {
     // Large blocks come from the heap too, and freed memory stays there for reuse.
@@ -28,4 +28,4 @@ void PrefaultHeap(size_t bytes) {
 #endif
 }
 
-}  // namespace varnello::platform
+}  // namespace varnello::cli

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-namespace varnello::platform {
+namespace varnello::cli {
 
 // Keeps the allocator's memory in one heap that is not returned to the system, and has the
 // kernel map `bytes` of it at once. On virtual machines every first touch of a page can cost
@@ -11,4 +11,4 @@ namespace varnello::platform {
 // time there otherwise. Does nothing where the system cannot do it.
 void PrefaultHeap(size_t bytes);
 
-}  // namespace varnello::platform
+}  // namespace varnello::cli

@@ -1,0 +1,111 @@
+#include "cli/collection.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <set>
+#include <utility>
+
+#include "platform/path.h"
+#include "platform/text.h"
+
+namespace varnello::cli {
+
+namespace {
+
+bool HasImageExtension(const std::string& name) {
+    const std::string_view extension = platform::PathFindExtension(name);
+    return platform::EqualsIgnoringCase(extension, ".d64") ||
+           platform::EqualsIgnoringCase(extension, ".d71");
+}
+
+class Walk {
+  public:
+    Walk(std::vector<std::string>& images, std::vector<std::string>& problems)
+        : images_(images), problems_(problems) {}
+
+    void Path(const std::string& path) {
+        struct stat status;
+        if (stat(path.c_str(), &status) != 0) {
+            Problem(path, std::strerror(errno));
+        } else if (S_ISDIR(status.st_mode)) {
+            Folder(path, status);
+        } else {
+            images_.push_back(path);  // named on the command line: read whatever its name
+        }
+    }
+
+  private:
+    void Folder(const std::string& path, const struct stat& status) {
+        // A folder that is its own ancestor was reached through a symbolic link.
+        const std::pair<dev_t, ino_t> id{status.st_dev, status.st_ino};
+        if (!ancestors_.insert(id).second) {
+            Problem(path, "symbolic link loop, not followed");
+            return;
+        }
+        std::vector<std::pair<std::string, unsigned char>> entries;
+        if (DIR* folder = opendir(path.c_str())) {
+            errno = 0;
+            while (const dirent* entry = readdir(folder)) {
+                if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                    entries.emplace_back(entry->d_name, entry->d_type);
+            }
+            if (errno != 0)
+                Problem(path, std::strerror(errno));
+            closedir(folder);
+        } else {
+            Problem(path, std::strerror(errno));
+        }
+        const std::string prefix = path.ends_with('/') ? path : path + '/';
+        for (const auto& [name, type] : entries) {
+            const std::string child = prefix + name;
+            if (type == DT_REG) {
+                if (HasImageExtension(name))
+                    images_.push_back(child);
+                continue;
+            }
+            // Folders, links and entries of an unknown kind are looked at through any link.
+            if (type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN) {
+                if (HasImageExtension(name))
+                    images_.push_back(child);  // a pipe or a device: refused when read
+                continue;
+            }
+            struct stat childStatus;
+            if (stat(child.c_str(), &childStatus) != 0) {
+                if (HasImageExtension(name) || type == DT_DIR)
+                    Problem(child, std::strerror(errno));  // vanished, or a dangling link
+            } else if (S_ISDIR(childStatus.st_mode)) {
+                Folder(child, childStatus);
+            } else if (HasImageExtension(name)) {
+                images_.push_back(child);
+            }
+        }
+        ancestors_.erase(id);
+    }
+
+    void Problem(const std::string& path, const std::string& reason) {
+        problems_.push_back(path + ": " + reason);
+    }
+
+    std::vector<std::string>& images_;
+    std::vector<std::string>& problems_;
+    std::set<std::pair<dev_t, ino_t>> ancestors_;
+};
+
+}  // namespace
+
+std::vector<std::string> FindImages(const std::vector<std::string>& paths,
+                                    std::vector<std::string>& problems) {
+    std::vector<std::string> images;
+    Walk walk(images, problems);
+    for (const std::string& path : paths) {
+        walk.Path(path);
+    }
+    std::sort(images.begin(), images.end());
+    return images;
+}
+
+}  // namespace varnello::cli

@@ -1,0 +1,179 @@
+// varnello-cli ls over folders of images, dir --json, and the conventions every command keeps.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "support/cli_runner.h"
+#include "support/image_builder.h"
+
+namespace varnello::test {
+namespace {
+
+using namespace std::literals;
+namespace fs = std::filesystem;
+
+void WriteImage(const fs::path& path, ImageBuilder disk) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(disk.bytes().data()),
+               static_cast<std::streamsize>(disk.bytes().size()));
+}
+
+// A disk with the named programs, one block each, in directory order.
+ImageBuilder DiskWith(std::vector<std::string_view> names) {
+    ImageBuilder disk = ImageBuilder::D64("NAMES", "AB");
+    for (size_t i = 0; i < names.size(); ++i) {
+        const Block block{17, static_cast<int>(i)};
+        disk.WriteChain({block}, Bytes("\x01\x08"
+                                       "data"));
+        disk.SetEntry(1, static_cast<int>(i), {.first = block, .name = names[i]});
+    }
+    return disk;
+}
+
+TEST(LsTest, ListsEveryImageBelowTheFoldersInPathOrder) {
+    const fs::path root = TempFolder();
+    WriteImage(root / "b/inner/z.d64", DiskWith({"ONE", "TWO"}));
+    WriteImage(root / "a.D64", DiskWith({"THREE"}));
+    WriteImage(root / "b/c.d71", ImageBuilder::D71("SIDES"));
+    WriteImage(root / "b/notes.txt", DiskWith({"HIDDEN"}));
+    const std::string single = (root / "b/inner/z.d64").string();
+
+    for (const std::string jobs : {"1", "3"}) {
+        const ProcessResult result = RunCli({"ls", "--jobs", jobs, root.string(), single});
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.out, DirRowsAsLs((root / "a.D64").string()) + DirRowsAsLs(single) +
+                                  DirRowsAsLs(single));
+    }
+}
+
+TEST(LsTest, NamePatternsKeepMatchingEntriesWithTheirRows) {
+    const fs::path root = TempFolder();
+    WriteImage(root / "n.d64", DiskWith({"GAME", "GAME2", "LOADER", "MY GAME"}));
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"game", "0"},        {"GAME*", "0 1"}, {"*game*", "0 1 3"}, {"?ame?", "1"},
+        {"*", "0 1 2 3"},     {"l*r", "2"},     {"x*", ""},          {"game?", "1"},
+        {"*a*e*", "0 1 2 3"}, {"**e", "0 3"},
+    };
+    for (const auto& [pattern, rows] : cases) {
+        const ProcessResult result = RunCli({"ls", "--name", pattern, root.string()});
+        std::string listed;
+        for (const std::string& line : Lines(result.out)) {
+            const size_t tab = line.find('\t');
+            listed += (listed.empty() ? "" : " ") +
+                      line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1);
+        }
+        EXPECT_EQ(listed, rows) << pattern;
+    }
+}
+
+TEST(LsTest, JsonLinesNameEveryFieldAndMatchDir) {
+    const fs::path root = TempFolder();
+    WriteImage(root / "q\"uote.d64", DiskWith({"ONE", "TWO"}));
+    const std::string image = (root / "q\"uote.d64").string();
+    const std::string escaped = (root / "q\\\"uote.d64").string();
+    const ProcessResult ls = RunCli({"ls", "--json", "--name", "t*", root.string()});
+    EXPECT_EQ(ls.status, 0);
+    EXPECT_EQ(ls.out,
+              "{\"path\":\"" + escaped +
+                  "\",\"row\":1,\"disk_name\":\"NAMES           \",\"disk_id\":\"AB\","
+                  "\"dos_type\":\"2A\",\"blocks_free\":664,\"status\":\"\",\"size\":\""
+                  "   1\",\"name\":\"two\",\"type\":\"prg\",\"start\":\"  2049 ($0801)\","
+                  "\"track\":\"11\",\"sector\":\"01\",\"geos\":\"\",\"offset\":\"91685\"}\n");
+    const ProcessResult dir = RunCli({"dir", "--json", image});
+    EXPECT_EQ(dir.status, 0);
+    EXPECT_EQ(Lines(dir.out).size(), 2u);
+    EXPECT_EQ(Lines(dir.out)[1] + "\n", ls.out);
+}
+
+TEST(LsTest, UnreadableImagesAreReportedAndTheWalkGoesOn) {
+    const fs::path root = TempFolder();
+    WriteImage(root / "good.d64", DiskWith({"GOOD"}));
+    std::ofstream(root / "short.d64") << "too small";
+    ImageBuilder odd = DiskWith({"ODD"});
+    odd.bytes().resize(odd.bytes().size() + 683);
+    WriteImage(root / "odd.d64", odd);
+    fs::create_directories(root / "loop");
+    fs::create_symlink("..", root / "loop/up");
+    fs::create_symlink("gone.d64", root / "dangling.d64");
+    const std::string missing = (root / "missing").string();
+
+    const ProcessResult no = RunCli({"ls", root.string(), missing});
+    EXPECT_EQ(no.status, 1);
+    EXPECT_EQ(no.out, DirRowsAsLs((root / "good.d64").string()));
+    const std::string prefix = "varnello-cli: " + root.string() + "/";
+    for (const std::string& expected :
+         {prefix + "dangling.d64: No such file or directory\n",
+          prefix + "loop/up: symbolic link loop, not followed\n",
+          "varnello-cli: " + missing + ": No such file or directory\n",
+          prefix + "odd.d64: \"odd.d64\" File is not the correct size for a .D64 image file "
+                   "File size: 175531 Expected size: 174848 Continue?\n",
+          prefix + "short.d64: \"short.d64\" File is too small to be a D64 or D71 image file. "
+                   "File size: 9 Minimum size: 349696 Select another image.\n"}) {
+        EXPECT_NE(no.err.find(expected), std::string::npos) << expected << no.err;
+    }
+
+    const ProcessResult yes = RunCli({"ls", "--yes", root.string()});
+    EXPECT_EQ(yes.status, 1);  // the short image and the dangling link stay unreadable
+    EXPECT_NE(yes.out.find("odd.d64\t0\t"), std::string::npos);
+}
+
+TEST(LsTest, UnreadableFoldersAreReported) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "every folder is readable for root";
+    const fs::path root = TempFolder();
+    WriteImage(root / "locked/x.d64", DiskWith({"X"}));
+    WriteImage(root / "open.d64", DiskWith({"Y"}));
+    chmod((root / "locked").c_str(), 0);
+    const ProcessResult result = RunCli({"ls", root.string()});
+    chmod((root / "locked").c_str(), 0755);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "varnello-cli: " + (root / "locked").string() + ": Permission denied\n");
+    EXPECT_EQ(result.out, DirRowsAsLs((root / "open.d64").string()));
+}
+
+TEST(CliConventionsTest, HelpVersionAndTheEndOfOptions) {
+    const ProcessResult help = RunCli({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("usage: varnello-cli", 0), 0u);
+    EXPECT_EQ(help.err, "");
+    EXPECT_EQ(RunCli({"ls", "--help"}).out, help.out);
+    const ProcessResult version = RunCli({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "varnello-cli " VARNELLO_VERSION "\n");
+
+    const fs::path root = TempFolder();
+    WriteImage(root / "--yes.d64", DiskWith({"DASHES"}));
+    const ProcessResult dashes = RunCli({"dir", "--", "--yes.d64"}, root.string());
+    EXPECT_EQ(dashes.status, 0) << dashes.err;
+    EXPECT_NE(dashes.out.find("dashes"), std::string::npos);
+}
+
+TEST(CliConventionsTest, UsageErrorsSayWhatWasWrong) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{}, "no command given"},
+        {{"list"}, "unknown command 'list'"},
+        {{"dir", "--bogus", "x.d64"}, "unknown option '--bogus' for dir"},
+        {{"ls", "--sort", "0", "."}, "unknown option '--sort' for ls"},
+        {{"ls"}, "ls needs a PATH"},
+        {{"ls", "--jobs", "0", "."}, "--jobs needs a number from 1 to 256, not '0'"},
+        {{"ls", "."s, "--name"}, "option '--name' needs a value"},
+        {{"cat", "x.d64", "-1"}, "ROW must be a number of 0 or more, not '-1'"},
+        {{"dir", "x.d64", "extra"}, "unexpected argument 'extra'"},
+        {{"view", "x.d64", "0"}, "view needs --as VIEW"},
+    };
+    for (const auto& [args, message] : cases) {
+        const ProcessResult result = RunCli(args);
+        EXPECT_EQ(result.status, 64);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err.rfind("varnello-cli: " + message + "\n\nusage: ", 0), 0u)
+            << result.err;
+    }
+}
+
+}  // namespace
+}  // namespace varnello::test
