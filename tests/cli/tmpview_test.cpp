@@ -5,15 +5,18 @@
 
 #include "render/tmp_source_builder.h"
 #include "support/cli_runner.h"
+#include "support/image_builder.h"
 
 namespace varnello::test {
 namespace {
 
+// Writes `bytes` to a file named `name` in a fresh temporary folder and returns its path.
 std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
-    std::ofstream(name, std::ios::binary)
+    const std::string path = TempFolder() + "/" + name;
+    std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
-    return name;
+    return path;
 }
 
 TEST(TmpviewTest, WritesTheSourceText) {
