@@ -93,7 +93,7 @@ MainWindow::MainWindow(DialogOptions options, QWidget* parent)
 MainWindow::~MainWindow() = default;
 
 void MainWindow::Start() {
-    // The window opens at the design size and cannot be made smaller than that.
+    // The window opens at its template size and cannot be made smaller than that.
     const DialogUnits du = UnitsOf(font());
     const QSize opening =
         QSize(du.X(613), du.Y(443) + menuBar()->sizeHint().height()).expandedTo(minimumSizeHint());
