@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "render/basic_listing.h"
+#include "render/basic_program_builder.h"
 
 namespace varnello::render {
 namespace {
@@ -28,25 +29,18 @@ std::vector<uint8_t> LongProgram() {
         {0x99, '"',  0xA0, 0xA0, 0x12, 'M', 'E', 'N', 'U', 0x92,
          0x1D, 0x1D, '"',  ':',  0x9E, '4', '9', '1', '5', '2'},
     };
-    std::vector<uint8_t> bytes;
     const size_t target = 200 * 254 - 2;
-    const size_t base = 0x0801;
+    std::vector<test::BasicLine> lines;
+    size_t linesSize = 0;
     for (uint16_t number = 10;; number += 10) {
         const auto& content = contents[(number / 10) % contents.size()];
-        if (bytes.size() + 4 + content.size() + 1 + 2 > target) {
+        if (linesSize + 4 + content.size() + 1 + 2 > target) {
             break;
         }
-        const size_t next = base + bytes.size() + 4 + content.size() + 1;
-        bytes.push_back(static_cast<uint8_t>(next));
-        bytes.push_back(static_cast<uint8_t>(next >> 8));
-        bytes.push_back(static_cast<uint8_t>(number));
-        bytes.push_back(static_cast<uint8_t>(number >> 8));
-        bytes.insert(bytes.end(), content.begin(), content.end());
-        bytes.push_back(0);
+        lines.push_back({number, content});
+        linesSize += 4 + content.size() + 1;
     }
-    bytes.push_back(0);
-    bytes.push_back(0);
-    return bytes;
+    return test::BuildProgram(0x0801, lines);
 }
 
 void BM_ListBasicProgram(benchmark::State& state) {

@@ -4,6 +4,8 @@
 #include <random>
 #include <vector>
 
+#include "disk/geometry.h"
+#include "render/basic_program_builder.h"
 #include "support/image_builder.h"
 
 namespace varnello::bench {
@@ -14,18 +16,13 @@ using test::Block;
 using test::Entry;
 using test::ImageBuilder;
 
-int SectorsOnTrack(int track) {
-    const int t = track > 35 ? track - 35 : track;
-    return t <= 17 ? 21 : t <= 24 ? 19 : t <= 30 ? 18 : 17;
-}
-
 // `count` blocks in track order, leaving out the directory and the second side's map.
 std::vector<Block> DataBlocks(int count, int lastTrack) {
     std::vector<Block> blocks;
     for (int track = 1; track <= lastTrack && static_cast<int>(blocks.size()) < count; ++track) {
         if (track == 18 || track == 53)
             continue;
-        for (int sector = 0; sector < SectorsOnTrack(track); ++sector) {
+        for (int sector = 0; disk::SectorOffset(track, sector) != -1; ++sector) {
             if (static_cast<int>(blocks.size()) < count)
                 blocks.push_back({track, sector});
         }
@@ -84,20 +81,15 @@ std::string SaveLargestFileImage() {
 
 std::string SaveLargeBasicImage() {
     constexpr size_t kSize = 170 * 254;
-    std::vector<uint8_t> bytes = {0x01, 0x08};  // load address $0801
-    uint16_t address = 0x0801;
-    for (int number = 10; bytes.size() + 64 < kSize; number += 10) {
-        const std::vector<uint8_t> content = BasicLineContent(number);
-        address = static_cast<uint16_t>(address + 4 + content.size() + 1);
-        bytes.push_back(static_cast<uint8_t>(address));
-        bytes.push_back(static_cast<uint8_t>(address >> 8));
-        bytes.push_back(static_cast<uint8_t>(number));
-        bytes.push_back(static_cast<uint8_t>(number >> 8));
-        bytes.insert(bytes.end(), content.begin(), content.end());
-        bytes.push_back(0);
+    std::vector<render::test::BasicLine> lines;
+    size_t linesSize = 0;
+    for (uint16_t number = 10; 2 + linesSize + 64 < kSize; number += 10) {
+        lines.push_back({number, BasicLineContent(number)});
+        linesSize += 4 + lines.back().content.size() + 1;
     }
-    bytes.push_back(0);
-    bytes.push_back(0);
+    std::vector<uint8_t> bytes = {0x01, 0x08};  // load address $0801
+    const std::vector<uint8_t> program = render::test::BuildProgram(0x0801, lines);
+    bytes.insert(bytes.end(), program.begin(), program.end());
     bytes.resize(kSize, 0);
     ImageBuilder image = ImageBuilder::D64("BASIC DISK", "64");
     return SaveWithFile(image, 35, "LONG PROGRAM", bytes);

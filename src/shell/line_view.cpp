@@ -49,11 +49,7 @@ void LineView::SetWrap(bool wrap) {
         UpdateScrollBars();
 }
 
-void LineView::SetText(std::string text) {
-    pending_ = std::move(text);
-    hasPending_ = true;
-    text_.clear();
-    runs_.clear();
+void LineView::ShowFromTheStart() {
     anchor_ = cursor_ = 0;
     layoutValid_ = false;
     verticalScrollBar()->setValue(0);
@@ -64,19 +60,20 @@ void LineView::SetText(std::string text) {
     }
 }
 
+void LineView::SetText(std::string text) {
+    pending_ = std::move(text);
+    hasPending_ = true;
+    text_.clear();
+    runs_.clear();
+    ShowFromTheStart();
+}
+
 void LineView::SetStyledText(QString text, std::vector<ColorRun> runs) {
     pending_.clear();
     hasPending_ = false;
     text_ = std::move(text);
     runs_ = std::move(runs);
-    anchor_ = cursor_ = 0;
-    layoutValid_ = false;
-    verticalScrollBar()->setValue(0);
-    horizontalScrollBar()->setValue(0);
-    if (isVisible()) {
-        UpdateScrollBars();
-        viewport()->update();
-    }
+    ShowFromTheStart();
 }
 
 QString LineView::Text() const {

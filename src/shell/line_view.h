@@ -64,6 +64,8 @@ class LineView : public QAbstractScrollArea {
     // Decodes text handed over by SetText; the view is laid out afresh afterwards.
     void Decode() const;
     void Layout() const;
+    // New text: no selection, scrolled to the top, laid out again.
+    void ShowFromTheStart();
     void UpdateScrollBars();
     void FontChanged();
     int ColumnsInView() const;
