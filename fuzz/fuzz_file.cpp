@@ -1,8 +1,9 @@
-// One file's bytes through every renderer. Input: an option byte (bit 0: the GEOS character
-// table), two bytes of an entered start address, then the file, its load address first.
+// One file's bytes through one renderer, chosen by the input (see fuzz_file_layout.h). One
+// renderer a run keeps each run short, so that the fuzzer tries many more files.
 #include <cstdint>
 #include <span>
 
+#include "fuzz/fuzz_file_layout.h"
 #include "render/basic_listing.h"
 #include "render/disassembler.h"
 #include "render/hex_dump.h"
@@ -21,16 +22,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const std::span<const uint8_t> data = file.size() >= 2 ? file.subspan(2) : file;
     const int start = file.size() >= 2 ? file[0] | file[1] << 8 : 0;
 
-    ListBasicProgram(data, false);
-    ListBasicProgram(data, true);
-    ListVisionBasicProgram(data, "FUZZ <&>");
-    DisassemblyText(data, start, 0);
-    DisassemblyText(data, start, enteredAddress);
-    DisassemblyText(file, 0, enteredAddress);
-    HexDumpText(data, start, swappedPetscii);
-    HexDumpText(file, 0, swappedPetscii);
-    PetsciiText(file, swappedPetscii);
-    ScreenCodeText(file);
-    DecodeTurboMacroProSource(file);
+    switch ((bytes[0] >> 1) % varnello::fuzz::kFileRenderers) {
+        case 0:
+            ListBasicProgram(data, false);
+            break;
+        case 1:
+            ListBasicProgram(data, true);
+            break;
+        case 2:
+            ListVisionBasicProgram(data, "FUZZ <&>");
+            break;
+        case 3:
+            DisassemblyText(data, start, 0);
+            break;
+        case 4:
+            DisassemblyText(data, start, enteredAddress);
+            break;
+        case 5:
+            DisassemblyText(file, 0, enteredAddress);
+            break;
+        case 6:
+            HexDumpText(data, start, swappedPetscii);
+            break;
+        case 7:
+            HexDumpText(file, 0, swappedPetscii);
+            break;
+        case 8:
+            PetsciiText(file, swappedPetscii);
+            break;
+        case 9:
+            ScreenCodeText(file);
+            break;
+        case 10:
+            DecodeTurboMacroProSource(file);
+            break;
+    }
     return 0;
 }

@@ -1,6 +1,6 @@
 // An image built from the input is opened in the dialog, answering Yes to every question; every
-// listed row is selected so that every view renders, an address is entered for each, and the
-// list is sorted and shown again with the Epyx BASIC tokens.
+// listed row is selected so that its views render, with an entered address if the input asks;
+// then the list is sorted, shown with the Epyx BASIC tokens, and one row is selected again.
 #include <cstdint>
 #include <string>
 
@@ -14,12 +14,14 @@ namespace {
 
 using namespace varnello;
 
-std::vector<uint8_t> BuildImage(const fuzz::ImageOptions& options, std::span<const uint8_t> data) {
+// Fills `image` (kept from run to run, to spare an allocation) from the input.
+void BuildImage(const fuzz::ImageOptions& options, std::span<const uint8_t> data,
+                std::vector<uint8_t>& image) {
     const bool d71 = (options.kind & 3) == 1;
     size_t size = d71 ? disk::kD71Size : disk::kD64Size;
     if ((options.kind & 3) == 2)
         size += 683;  // one error byte per block
-    std::vector<uint8_t> image(size, 0);
+    image.assign(size, 0);
     const size_t track18 = std::min<size_t>(data.size(), fuzz::kDirectoryTrackBlocks * 256);
     std::copy_n(data.begin(), track18, image.begin() + disk::kHeaderOffset);
     data = data.subspan(track18);
@@ -32,15 +34,14 @@ std::vector<uint8_t> BuildImage(const fuzz::ImageOptions& options, std::span<con
     }
     if ((options.kind & 3) == 3)
         image.resize(disk::kHeaderOffset + 2 + 256 * (options.kind >> 4));
-    return image;
 }
 
-void SelectEveryRow(viewer::CMyVarnelloDlg& dialog, platform::MemoryWindow& window,
-                    const std::string& address) {
-    for (int row = 0; row < window.ListItemCount(); ++row) {
-        window.ListSetSelectionMark(row);
-        dialog.OnFileListClick();
-        window.SetControlText(viewer::IDC_START_ADDRESS, address);
+void SelectRow(viewer::CMyVarnelloDlg& dialog, platform::MemoryWindow& window, int row,
+               const std::string* address) {
+    window.ListSetSelectionMark(row);
+    dialog.OnFileListClick();
+    if (address) {
+        window.SetControlText(viewer::IDC_START_ADDRESS, *address);
         dialog.OnStartAddressEnter();
     }
 }
@@ -50,10 +51,10 @@ void SelectEveryRow(viewer::CMyVarnelloDlg& dialog, platform::MemoryWindow& wind
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     if (size < fuzz::kOptionBytes)
         return 0;
-    const fuzz::ImageOptions options{bytes[0], bytes[1],
-                                     static_cast<uint16_t>(bytes[2] | bytes[3] << 8), bytes[4]};
-    const std::vector<uint8_t> image =
-        BuildImage(options, std::span(bytes + fuzz::kOptionBytes, size - fuzz::kOptionBytes));
+    const fuzz::ImageOptions options{
+        bytes[0], bytes[1], static_cast<uint16_t>(bytes[2] | bytes[3] << 8), bytes[4], bytes[5]};
+    static std::vector<uint8_t> image;
+    BuildImage(options, std::span(bytes + fuzz::kOptionBytes, size - fuzz::kOptionBytes), image);
 
     fuzz::MemoryImage reader(image);
     fuzz::NoFiles files;
@@ -70,13 +71,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const std::string address = options.flags & 2
                                     ? "$" + platform::Format("%X", options.startAddress)
                                     : std::to_string(options.startAddress);
-    SelectEveryRow(dialog, window, address);
+    for (int row = 0; row < window.ListItemCount(); ++row) {
+        SelectRow(dialog, window, row, options.flags & 4 ? &address : nullptr);
+    }
     if (options.flags & 1)
         dialog.OnEpyxBasic();
     for (const int shift : {0, 4}) {
         if (options.headerClicks >> shift & 8)
             dialog.OnFileListHeaderClick(options.headerClicks >> shift & 7);
     }
-    SelectEveryRow(dialog, window, address);
+    if (window.ListItemCount() > 0)
+        SelectRow(dialog, window, options.rowAfterSort % window.ListItemCount(), &address);
     return 0;
 }

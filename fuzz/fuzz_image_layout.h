@@ -1,6 +1,6 @@
 // How fuzz_image turns its input into a disk image, shared with the seed maker.
 //
-// Input: five option bytes, then the 19 blocks of track 18 (header and directory), then data
+// Input: six option bytes, then the 19 blocks of track 18 (header and directory), then data
 // blocks in the order the drive allocates them: the tracks nearest the directory first. The
 // rest of the image is zero.
 #pragma once
@@ -18,10 +18,12 @@ struct ImageOptions {
                                // bits 4-7: blocks of track 18 left in a short file
     uint8_t headerClicks = 0;  // bits 0-2 and 4-6: columns clicked; bits 3 and 7: click them
     uint16_t startAddress = 0;
-    uint8_t flags = 0;  // bit 0: Epyx BASIC; bit 1: the address typed in hexadecimal
+    uint8_t flags = 0;         // bit 0: Epyx BASIC; bit 1: the address typed in hexadecimal;
+                               // bit 2: the address entered for every row
+    uint8_t rowAfterSort = 0;  // the row selected again once the list is sorted
 };
 
-constexpr size_t kOptionBytes = 5;
+constexpr size_t kOptionBytes = 6;
 constexpr int kDirectoryTrackBlocks = 19;
 
 // Image offsets of the data blocks of a disk with `tracks` tracks (35 or 70), nearest the

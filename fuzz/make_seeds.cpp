@@ -9,6 +9,7 @@
 #include "disk/directory.h"
 #include "disk/file_chain.h"
 #include "disk/open_image.h"
+#include "fuzz/fuzz_file_layout.h"
 #include "fuzz/fuzz_image_layout.h"
 
 namespace {
@@ -33,7 +34,7 @@ void Write(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
 
 std::vector<uint8_t> ImageSeed(const disk::DiskImage& image) {
     const bool d71 = image.size == static_cast<uint64_t>(disk::kD71Size);
-    std::vector<uint8_t> seed = {static_cast<uint8_t>(d71 ? 1 : 0), 0x9A, 0x01, 0x08, 0};
+    std::vector<uint8_t> seed = {static_cast<uint8_t>(d71 ? 1 : 0), 0x9A, 0x01, 0x08, 4, 0};
     auto addBlock = [&](int offset) {
         const std::span<const uint8_t> block = image.Block(offset);
         seed.insert(seed.end(), block.begin(), block.end());
@@ -77,9 +78,15 @@ int main(int argc, char** argv) {
                 disk::ReadFileChain(image, entry.firstTrack, entry.firstSector, data, host);
             if (length <= 0)
                 continue;
-            std::vector<uint8_t> seed = {0, 0x01, 0x08};
-            seed.insert(seed.end(), data.bytes.begin(), data.bytes.begin() + length);
-            Write(out / "file" / (stem + "-" + std::to_string(files++)), seed);
+            // The file once for each renderer (the option byte's bits 1-7).
+            for (int renderer = 0; renderer < fuzz::kFileRenderers; ++renderer) {
+                std::vector<uint8_t> seed = {static_cast<uint8_t>(renderer << 1), 0x01, 0x08};
+                seed.insert(seed.end(), data.bytes.begin(), data.bytes.begin() + length);
+                Write(out / "file" /
+                          (stem + "-" + std::to_string(files) + "-" + std::to_string(renderer)),
+                      seed);
+            }
+            ++files;
         }
     }
     std::cout << "make_seeds: " << files << " files\n";
