@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/image_reader.h"
 #include "platform/files.h"
+#include "platform/image_reader.h"
 #include "platform/process.h"
 
 namespace varnello::fuzz {

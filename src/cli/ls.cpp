@@ -57,7 +57,8 @@ class Messages : public viewer::ImageEvents {
             case ImageOutcome::SizeDoubtful:
                 return platform::Format(
                     "not the size of a %s image (%" PRIu64 " bytes)%s",
-                    platform::ToUpperAscii(platform::PathFindExtension(event.path).substr(1)).c_str(),
+                    platform::ToUpperAscii(platform::PathFindExtension(event.path).substr(1))
+                        .c_str(),
                     event.size, question);
             case ImageOutcome::HeaderLinkWrong:
                 return std::string("track 18 sector 0 does not link to the directory") + question;

@@ -58,8 +58,7 @@ std::optional<int> LoadAddress(const Image& image, uint8_t type, int track, int 
 }
 
 template <class Image>
-DirectoryEntry MakeEntry(const Image& image, std::span<const uint8_t> entry, int sector,
-                         int slot) {
+DirectoryEntry MakeEntry(const Image& image, std::span<const uint8_t> entry, int sector, int slot) {
     DirectoryEntry e;
     e.type = entry[2];
     e.firstTrack = entry[3];

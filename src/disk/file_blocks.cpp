@@ -16,8 +16,8 @@ FileBlocks::FileBlocks(const platform::ImageReader& reader, std::string path, ui
 void FileBlocks::ReadAhead(int offset, int count) const {
     if (offset < 0 || count <= 0 || static_cast<uint64_t>(offset) >= limit_ || failed_)
         return;
-    const uint64_t end = std::min<uint64_t>(limit_, static_cast<uint64_t>(offset) +
-                                                        static_cast<uint64_t>(count) * kBlockSize);
+    const uint64_t end = std::min<uint64_t>(
+        limit_, static_cast<uint64_t>(offset) + static_cast<uint64_t>(count) * kBlockSize);
     std::vector<uint8_t> bytes(end - static_cast<uint64_t>(offset));
     if (!reader_.Read(path_, static_cast<uint64_t>(offset), bytes)) {
         failed_ = true;

@@ -4,9 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <span>
 #include <string>
-#include <deque>
 
 #include "platform/image_reader.h"
 
@@ -45,7 +45,7 @@ class FileBlocks {
     const platform::ImageReader& reader_;
     std::string path_;
     uint64_t size_;
-    uint64_t limit_;  // bytes that may be read: the size, at most a D71 image's
+    uint64_t limit_;                 // bytes that may be read: the size, at most a D71 image's
     mutable std::deque<Held> held_;  // a deque: blocks handed out stay where they are
     mutable bool failed_ = false;
 };

@@ -56,11 +56,11 @@ WindowMessage WindowMessageFor(const ImageEvent& event) {
         case ImageOutcome::SizeDoubtful: {
             const std::string extension =
                 platform::ToUpperAscii(platform::PathFindExtension(event.path));
-            return {Format("\"%s\"\n\nFile is not the correct size\nfor a %s image file\n\n"
-                           "         File size: %" PRIu64 "\nExpected size: %" PRIu64
-                           "\n\nContinue?",
-                           name.c_str(), extension.c_str(), event.size, event.expectedSize),
-                    MessageBoxKind::YesNoWarning};
+            return {
+                Format("\"%s\"\n\nFile is not the correct size\nfor a %s image file\n\n"
+                       "         File size: %" PRIu64 "\nExpected size: %" PRIu64 "\n\nContinue?",
+                       name.c_str(), extension.c_str(), event.size, event.expectedSize),
+                MessageBoxKind::YesNoWarning};
         }
         case ImageOutcome::HeaderLinkWrong:
             return {Format("\"%s\"\n\nInvalid bytes found at:\n\nTrack: 18\nSector: 0\n\n"

@@ -11,7 +11,6 @@
 
 namespace varnello::viewer {
 
-
 namespace {
 
 constexpr const char* kOpenFileTitle = "Select file";
