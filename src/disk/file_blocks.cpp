@@ -16,52 +16,44 @@ FileBlocks::FileBlocks(const platform::ImageReader& reader, std::string path, ui
 void FileBlocks::ReadAhead(int offset, int count) const {
     if (offset < 0 || count <= 0 || static_cast<uint64_t>(offset) >= limit_ || failed_)
         return;
-    const uint64_t end = std::min<uint64_t>(
-        limit_, static_cast<uint64_t>(offset) + static_cast<uint64_t>(count) * kBlockSize);
-    std::vector<uint8_t> bytes(end - static_cast<uint64_t>(offset));
-    if (!reader_.Read(path_, static_cast<uint64_t>(offset), bytes)) {
+    const uint64_t begin = static_cast<uint64_t>(offset);
+    const uint64_t end =
+        std::min<uint64_t>(limit_, begin + static_cast<uint64_t>(count) * kBlockSize);
+    // Not cleared first: the read fills every byte, or the image counts as failed.
+    auto bytes = std::make_unique_for_overwrite<uint8_t[]>(end - begin);
+    if (!reader_.Read(path_, begin, std::span(bytes.get(), end - begin))) {
         failed_ = true;
         return;
     }
-    for (size_t at = 0; at < bytes.size(); at += kBlockSize) {
-        const int blockOffset = offset + static_cast<int>(at);
-        const bool held = std::any_of(held_.begin(), held_.end(),
-                                      [&](const Held& h) { return h.offset == blockOffset; });
-        if (held)
-            continue;
-        Held& block = held_.emplace_back();
-        block.offset = blockOffset;
-        block.length = static_cast<int>(std::min<size_t>(kBlockSize, bytes.size() - at));
-        block.bytes.fill(0);
-        std::copy_n(bytes.begin() + static_cast<ptrdiff_t>(at), block.length, block.bytes.begin());
-    }
+    ranges_.push_back({begin, end, bytes.get()});
+    reads_.push_back(std::move(bytes));
 }
 
-const FileBlocks::Held* FileBlocks::Fetch(int offset) const {
-    for (const Held& block : held_) {
-        if (block.offset == offset)
-            return &block;
+const FileBlocks::Range* FileBlocks::Fetch(uint64_t at) const {
+    for (const Range& range : ranges_) {
+        if (range.begin <= at && at < range.end)
+            return &range;
     }
-    if (static_cast<uint64_t>(offset) >= limit_ || failed_)
+    if (at >= limit_ || failed_)
         return nullptr;
-    ReadAhead(offset, 1);
-    return failed_ ? nullptr : &held_.back();
+    ReadAhead(static_cast<int>(at - at % kBlockSize), 1);
+    return failed_ ? nullptr : &ranges_.back();
 }
 
 std::span<const uint8_t> FileBlocks::Block(int offset) const {
     if (offset < 0 || static_cast<uint64_t>(offset) + kBlockSize > limit_)
         return {};
-    const Held* block = Fetch(offset);
-    if (block == nullptr || block->length != kBlockSize)
+    const uint64_t begin = static_cast<uint64_t>(offset);
+    const Range* range = Fetch(begin);
+    // Ranges start and end at blocks, so a block inside the limit lies wholly in one.
+    if (range == nullptr || begin + kBlockSize > range->end)
         return {};
-    return block->bytes;
+    return {range->bytes + (begin - range->begin), static_cast<size_t>(kBlockSize)};
 }
 
 uint8_t FileBlocks::Byte(uint64_t at) const {
-    if (at >= limit_)
-        return 0;
-    const Held* block = Fetch(static_cast<int>(at - at % kBlockSize));
-    return block ? block->bytes[at % kBlockSize] : 0;
+    const Range* range = at < limit_ ? Fetch(at) : nullptr;
+    return range ? range->bytes[at - range->begin] : 0;
 }
 
 }  // namespace varnello::disk

@@ -2,11 +2,11 @@
 // track, the first block of each program and the D71 block map, not the whole file.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/image_reader.h"
 
@@ -32,21 +32,25 @@ class FileBlocks {
     bool failed() const { return failed_; }
 
   private:
-    struct Held {
-        int offset;  // of the block, a multiple of 256
-        int length;  // bytes of the block inside the image
-        std::array<uint8_t, 256> bytes;
+    // The bytes of [begin, end), one read; ranges start at a block and end at a block or at
+    // the limit.
+    struct Range {
+        uint64_t begin;
+        uint64_t end;
+        const uint8_t* bytes;
     };
 
-    // The block that starts at `offset` (a multiple of 256), read when not yet held; null when
-    // it lies beyond the end or cannot be read.
-    const Held* Fetch(int offset) const;
+    // The range that holds the byte at `at`, read with its block when not yet held; null when
+    // it lies beyond the limit or cannot be read.
+    const Range* Fetch(uint64_t at) const;
 
     const platform::ImageReader& reader_;
     std::string path_;
     uint64_t size_;
-    uint64_t limit_;                 // bytes that may be read: the size, at most a D71 image's
-    mutable std::deque<Held> held_;  // a deque: blocks handed out stay where they are
+    uint64_t limit_;  // bytes that may be read: the size, at most a D71 image's
+    // The bytes of each read; they stay where they are, so blocks handed out stay valid.
+    mutable std::vector<std::unique_ptr<uint8_t[]>> reads_;
+    mutable std::vector<Range> ranges_;
     mutable bool failed_ = false;
 };
 

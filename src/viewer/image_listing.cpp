@@ -17,8 +17,7 @@ using platform::MessageBoxKind;
 
 constexpr const char* kKindNames[6] = {"del", "seq", "prg", "usr", "rel", "cbm"};
 
-ListedEntry EntryOf(const disk::DirectoryEntry& entry, bool geosDisk, int index) {
-    ListedEntry listed;
+void FillEntry(ListedEntry& listed, const disk::DirectoryEntry& entry, bool geosDisk, int index) {
     listed.texts = FormatDirEntry(entry, geosDisk);
     listed.texts.entry = index;
     listed.blocks = entry.blocks;
@@ -33,7 +32,6 @@ ListedEntry EntryOf(const disk::DirectoryEntry& entry, bool geosDisk, int index)
     if (!listed.texts.text[kColumnGeos].empty())
         listed.geos = listed.texts.text[kColumnGeos];
     listed.offset = entry.offset;
-    return listed;
 }
 
 }  // namespace
@@ -119,10 +117,9 @@ ImageListing ListingOf(const disk::Directory& dir) {
     listing.dosType = dir.dosType;
     listing.blocksFree = dir.blocksFree;
     listing.geosDisk = dir.geosDisk;
-    listing.entries.reserve(dir.entries.size());
-    for (const disk::DirectoryEntry& entry : dir.entries) {
-        listing.entries.push_back(
-            EntryOf(entry, dir.geosDisk, static_cast<int>(listing.entries.size())));
+    listing.entries.resize(dir.entries.size());
+    for (size_t i = 0; i < dir.entries.size(); ++i) {
+        FillEntry(listing.entries[i], dir.entries[i], dir.geosDisk, static_cast<int>(i));
     }
     return listing;
 }
