@@ -10,7 +10,7 @@
 #include "disk/directory.h"
 #include "disk/file_chain.h"
 #include "disk/open_image.h"
-#include "platform/memory_window.h"
+#include "platform/image_reader.h"
 #include "render/tmp_source.h"
 
 namespace {
@@ -23,10 +23,12 @@ std::vector<uint8_t> LargestSource() {
     const std::string sources =
         std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().string() +
         "/shared/tmp-sources";
-    varnello::platform::MemoryWindow window;
+    const std::string path = sources + kImage;
+    const varnello::platform::ImageReader& reader = varnello::platform::FileSystemImages();
+    const varnello::disk::ImageFile file = varnello::disk::CheckImageFile(path, reader);
     varnello::disk::DiskImage image;
-    std::string title;
-    if (!varnello::disk::OpenImage(sources + kImage, image, window, title))
+    if (file.check != varnello::disk::FileCheck::Accepted ||
+        !varnello::disk::LoadImage(path, file.size, reader, image))
         return {};
     const varnello::disk::Directory dir = varnello::disk::ReadDirectory(image);
     if (dir.entries.size() <= kRow)
@@ -34,7 +36,7 @@ std::vector<uint8_t> LargestSource() {
     const varnello::disk::DirectoryEntry& entry = dir.entries[kRow];
     varnello::disk::FileData data;
     const int length =
-        varnello::disk::ReadFileChain(image, entry.firstTrack, entry.firstSector, data, window);
+        varnello::disk::ReadFileChain(image, entry.firstTrack, entry.firstSector, data).length;
     return {data.bytes.begin(), data.bytes.begin() + std::max(length, 0)};
 }
 

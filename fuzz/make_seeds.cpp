@@ -16,13 +16,6 @@ namespace {
 
 using namespace varnello;
 
-class Silent : public platform::MessageBoxHost {
-  public:
-    platform::MessageBoxAnswer MessageBox(const std::string&, platform::MessageBoxKind) override {
-        return platform::MessageBoxAnswer::Yes;
-    }
-};
-
 // Large enough for a real directory and the files next to it, small enough to stay fast.
 constexpr size_t kImageSeedSize = 64 * 1024;
 
@@ -60,12 +53,14 @@ int main(int argc, char** argv) {
     const std::filesystem::path out = argv[1];
     std::filesystem::create_directories(out / "image");
     std::filesystem::create_directories(out / "file");
-    Silent host;
+    const platform::ImageReader& reader = platform::FileSystemImages();
     int files = 0;
     for (int i = 2; i < argc; ++i) {
+        // Doubtful images are read all the same.
+        const disk::ImageFile file = disk::CheckImageFile(argv[i], reader);
         disk::DiskImage image;
-        std::string title;
-        if (!disk::OpenImage(argv[i], image, host, title))
+        if (file.check != disk::FileCheck::Accepted ||
+            !disk::LoadImage(argv[i], file.size, reader, image))
             continue;
         const std::string stem = std::filesystem::path(argv[i]).stem().string();
         Write(out / "image" / stem, ImageSeed(image));
@@ -75,7 +70,7 @@ int main(int argc, char** argv) {
                 continue;
             disk::FileData data;
             const int length =
-                disk::ReadFileChain(image, entry.firstTrack, entry.firstSector, data, host);
+                disk::ReadFileChain(image, entry.firstTrack, entry.firstSector, data).length;
             if (length <= 0)
                 continue;
             // The file once for each renderer (the option byte's bits 1-7).

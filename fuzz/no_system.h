@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <cstring>
 
-#include "disk/image_reader.h"
 #include "platform/files.h"
+#include "platform/image_reader.h"
 #include "platform/process.h"
 
 namespace varnello::fuzz {
 
 // Every path names the same image in memory.
-class MemoryImage : public disk::ImageReader {
+class MemoryImage : public platform::ImageReader {
   public:
     explicit MemoryImage(std::span<const uint8_t> bytes) : bytes_(bytes) {}
 

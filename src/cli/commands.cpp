@@ -4,8 +4,7 @@
 
 #include "cli/listing.h"
 #include "cli/session.h"
-#include "disk/file_chain.h"
-#include "viewer/first_block.h"
+#include "viewer/listed_file.h"
 
 namespace varnello::cli {
 
@@ -30,14 +29,6 @@ int OpenForRow(Session& session, const Options& options) {
     return kExitOk;
 }
 
-viewer::DirEntry ListRow(const platform::MemoryWindow& window, int index) {
-    viewer::DirEntry row;
-    for (int column = 0; column < viewer::kColumnCount; ++column) {
-        row.text[column] = window.ListItemText(index, column);
-    }
-    return row;
-}
-
 }  // namespace
 
 int RunDir(const Options& options) {
@@ -49,11 +40,13 @@ int RunDir(const Options& options) {
     const viewer::CMyVarnelloDlg& dialog = session.dialog();
     const platform::MemoryWindow& window = session.window();
     const int status = result == OpenResult::Opened ? kExitOk : kExitFailure;
+    const viewer::DirRows& rows = dialog.listRows();
+    const viewer::ImageListing& listing = dialog.listing();
     if (options.json) {
-        const ImageListing listing = ListingOfDialog(dialog, window);
         std::string out;
-        for (size_t row = 0; row < listing.rows.size(); ++row) {
-            AppendJsonRow(out, options.image, static_cast<int>(row), listing);
+        for (size_t row = 0; row < rows.size(); ++row) {
+            AppendJsonRow(out, options.image, static_cast<int>(row), listing,
+                          listing.entries.at(static_cast<size_t>(rows[row].entry)));
         }
         std::cout << out;
         return status;
@@ -65,9 +58,8 @@ int RunDir(const Options& options) {
               << "Status: " << dialog.status() << "\n"
               << "Size\tFile Name\tType\tStart\tTrack\tSector\tGEOS\tOffset\n";
     for (int index = 0; index < window.ListItemCount(); ++index) {
-        const viewer::DirEntry row = ListRow(window, index);
         for (int column = 0; column < viewer::kColumnCount; ++column) {
-            std::cout << (column ? "\t" : "") << row.text[column];
+            std::cout << (column ? "\t" : "") << window.ListItemText(index, column);
         }
         std::cout << "\n";
     }
@@ -78,21 +70,12 @@ int RunCat(const Options& options) {
     Session session(options);
     if (const int status = OpenForRow(session, options); status != kExitOk)
         return status;
-    const viewer::CMyVarnelloDlg& dialog = session.dialog();
-
-    const viewer::EntryValues entry =
-        viewer::ReadEntryValues(ListRow(session.window(), options.row));
-    const viewer::FirstBlock check = viewer::CheckFirstBlock(dialog.image(), entry);
-    if (check != viewer::FirstBlock::Readable) {
-        std::cerr << viewer::FirstBlockMessage(check) << '\n';
+    const std::optional<std::vector<uint8_t>> bytes =
+        viewer::ReadListedFile(session.dialog(), options.row, session.window());
+    if (!bytes)
         return kExitFailure;
-    }
-    disk::FileData file;
-    const int length = disk::ReadFileChain(dialog.image(), entry.firstTrack, entry.firstSector,
-                                           file, session.window());
-    if (length > 0) {
-        std::cout.write(reinterpret_cast<const char*>(file.bytes.data()), length);
-    }
+    std::cout.write(reinterpret_cast<const char*>(bytes->data()),
+                    static_cast<std::streamsize>(bytes->size()));
     return kExitOk;
 }
 

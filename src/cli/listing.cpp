@@ -2,25 +2,9 @@
 
 #include <cstdio>
 
-#include "disk/directory.h"
-#include "disk/geometry.h"
-#include "disk/open_image.h"
-#include "platform/memory_window.h"
-#include "platform/path.h"
-#include "platform/text.h"
-
 namespace varnello::cli {
 
 namespace {
-
-// Reads the bytes of [offset, offset + count) that lie inside the image into `image`.
-bool ReadRange(const disk::ImageReader& reader, const std::string& path, disk::DiskImage& image,
-               uint64_t offset, uint64_t count) {
-    if (offset >= image.size)
-        return true;
-    count = std::min(count, image.size - offset);
-    return reader.Read(path, offset, std::span(image.bytes).subspan(offset, count));
-}
 
 void AppendJsonString(std::string& out, std::string_view text) {
     out += '"';
@@ -39,80 +23,32 @@ void AppendJsonString(std::string& out, std::string_view text) {
     out += '"';
 }
 
-constexpr const char* kJsonColumnNames[viewer::kColumnCount] = {
-    "size", "name", "type", "start", "track", "sector", "geos", "offset"};
+void AppendJsonStringOrNull(std::string& out, const std::optional<std::string>& text) {
+    if (text)
+        AppendJsonString(out, *text);
+    else
+        out += "null";
+}
+
+// ,"key":
+void AppendKey(std::string& out, const char* key) {
+    out += ",\"";
+    out += key;
+    out += "\":";
+}
+
+const char* JsonBool(bool value) {
+    return value ? "true" : "false";
+}
 
 }  // namespace
 
-ImageListing ListingOfDialog(const viewer::CMyVarnelloDlg& dialog,
-                             const platform::MemoryWindow& window) {
-    ImageListing listing{dialog.diskName(),   dialog.diskId(), dialog.dosType(),
-                         dialog.blocksFree(), dialog.status(), {}};
-    for (int index = 0; index < window.ListItemCount(); ++index) {
-        viewer::DirEntry& row = listing.rows.emplace_back();
-        for (int column = 0; column < viewer::kColumnCount; ++column) {
-            row.text[column] = window.ListItemText(index, column);
-        }
-    }
-    return listing;
-}
-
-viewer::OpenResult ReadListing(const std::string& path, platform::MessageBoxHost& host,
-                               const disk::ImageReader& reader, disk::DiskImage& scratch,
-                               ImageListing& listing) {
-    const std::optional<uint64_t> size = disk::CheckImageFile(path, host, reader);
-    if (!size)
-        return viewer::OpenResult::Refused;
-
-    // Bytes of blocks not read are left over from earlier images: the directory never reads
-    // them, and the load addresses of the first pass are read again below.
-    scratch.bytes.resize(*size);
-    scratch.size = *size;
-    scratch.loaded = true;
-    bool read = ReadRange(reader, path, scratch, disk::kHeaderOffset, 19 * disk::kBlockSize);
-    if (scratch.size == static_cast<uint64_t>(disk::kD71Size))
-        read = read && ReadRange(reader, path, scratch, disk::kSide2MapOffset, disk::kBlockSize);
-    disk::Directory dir = disk::ReadDirectory(scratch);
-    bool readAgain = false;
-    for (const disk::DirectoryEntry& entry : dir.entries) {
-        // A load address is read only from a program's first block inside the image.
-        if (entry.loadAddress) {
-            const int offset = disk::SectorOffset(entry.firstTrack, entry.firstSector);
-            read = read && ReadRange(reader, path, scratch, static_cast<uint64_t>(offset),
-                                     disk::kBlockSize);
-            readAgain = true;
-        }
-    }
-    if (!read) {
-        host.MessageBox("Unable to open file", platform::MessageBoxKind::OkError);
-        return viewer::OpenResult::Refused;
-    }
-    if (readAgain)
-        dir = disk::ReadDirectory(scratch);
-
-    listing.diskName = viewer::FormatDiskName(dir);
-    listing.diskId = dir.diskId;
-    listing.dosType = dir.dosType;
-    listing.blocksFree = dir.blocksFree;
-    listing.status = dir.geosDisk ? "GEOS formatted disk" : "";
-    listing.rows.clear();
-    for (const disk::DirectoryEntry& entry : dir.entries) {
-        listing.rows.push_back(viewer::FormatDirEntry(entry, dir.geosDisk));
-    }
-    if (dir.ok)
-        return viewer::OpenResult::Opened;
-    const std::string name(platform::PathFindFileName(path));
-    host.MessageBox(platform::Format("%s\n\nUnable to read directory.", name.c_str()),
-                    platform::MessageBoxKind::OkError);
-    return viewer::OpenResult::DirectoryFailed;
-}
-
 void AppendTextRow(std::string& out, const std::string& path, int row,
-                   const viewer::DirEntry& entry) {
+                   const viewer::DirEntry& texts) {
     out += path;
     out += '\t';
     out += std::to_string(row);
-    for (const std::string& text : entry.text) {
+    for (const std::string& text : texts.text) {
         out += '\t';
         out += text;
     }
@@ -120,24 +56,50 @@ void AppendTextRow(std::string& out, const std::string& path, int row,
 }
 
 void AppendJsonRow(std::string& out, const std::string& path, int row,
-                   const ImageListing& listing) {
+                   const viewer::ImageListing& listing, const viewer::ListedEntry& entry) {
     out += "{\"path\":";
     AppendJsonString(out, path);
-    out += ",\"row\":" + std::to_string(row) + ",\"disk_name\":";
+    AppendKey(out, "row");
+    out += std::to_string(row);
+    AppendKey(out, "disk_name");
     AppendJsonString(out, listing.diskName);
-    out += ",\"disk_id\":";
+    AppendKey(out, "disk_id");
     AppendJsonString(out, listing.diskId);
-    out += ",\"dos_type\":";
+    AppendKey(out, "dos_type");
     AppendJsonString(out, listing.dosType);
-    out += ",\"blocks_free\":" + std::to_string(listing.blocksFree) + ",\"status\":";
-    AppendJsonString(out, listing.status);
-    for (int column = 0; column < viewer::kColumnCount; ++column) {
-        out += ",\"";
-        out += kJsonColumnNames[column];
-        out += "\":";
-        AppendJsonString(out, listing.rows[static_cast<size_t>(row)].text[column]);
+    AppendKey(out, "blocks_free");
+    out += std::to_string(listing.blocksFree);
+    AppendKey(out, "geos_disk");
+    out += JsonBool(listing.geosDisk);
+    // The status line the window shows after opening; kept for scripts written against it.
+    AppendKey(out, "status");
+    AppendJsonString(out, listing.geosDisk ? "GEOS formatted disk" : "");
+    AppendKey(out, "blocks");
+    out += std::to_string(entry.blocks);
+    AppendKey(out, "name");
+    AppendJsonString(out, entry.name);
+    AppendKey(out, "type");
+    AppendJsonStringOrNull(out, entry.type);
+    AppendKey(out, "closed");
+    out += JsonBool(entry.closed);
+    AppendKey(out, "locked");
+    out += JsonBool(entry.locked);
+    AppendKey(out, "load_address");
+    out += entry.loadAddress ? std::to_string(*entry.loadAddress) : "null";
+    AppendKey(out, "track");
+    out += std::to_string(entry.track);
+    AppendKey(out, "sector");
+    out += std::to_string(entry.sector);
+    AppendKey(out, "geos");
+    AppendJsonStringOrNull(out, entry.geos);
+    AppendKey(out, "offset");
+    out += std::to_string(entry.offset);
+    AppendKey(out, "texts");
+    for (size_t column = 0; column < entry.texts.text.size(); ++column) {
+        out += column == 0 ? "[" : ",";
+        AppendJsonString(out, entry.texts.text[column]);
     }
-    out += "}\n";
+    out += "]}\n";
 }
 
 }  // namespace varnello::cli

@@ -1,6 +1,9 @@
 // varnello-cli ls: the directory lists of a whole collection, read by several threads and
 // printed in the order of the paths.
 #include <algorithm>
+#include <atomic>
+#include <cinttypes>
+#include <exception>
 #include <future>
 #include <iostream>
 #include <thread>
@@ -10,11 +13,15 @@
 #include "cli/listing.h"
 #include "cli/name_pattern.h"
 #include "cli/posix_image_reader.h"
+#include "platform/path.h"
 #include "platform/text.h"
+#include "viewer/image_listing.h"
 
 namespace varnello::cli {
 
 namespace {
+
+using viewer::ImageOutcome;
 
 // What one image gives: its lines, its messages, and whether it could be read.
 struct ImageOutput {
@@ -23,59 +30,66 @@ struct ImageOutput {
     bool ok = true;
 };
 
-// The messages of one image, each on one line after the image's path; questions are answered
+// The outcomes of one image, one line each after the image's path; questions are answered
 // from --yes.
-class Messages : public platform::MessageBoxHost {
+class Messages : public viewer::ImageEvents {
   public:
-    Messages(const std::string& path, bool yes, std::string& err)
-        : path_(path), yes_(yes), err_(err) {}
+    Messages(bool yes, std::string& err) : yes_(yes), err_(err) {}
 
-    platform::MessageBoxAnswer MessageBox(const std::string& text,
-                                          platform::MessageBoxKind kind) override {
-        err_ += "varnello-cli: " + path_ + ": " + OneLine(text) + "\n";
-        if (kind != platform::MessageBoxKind::YesNoWarning)
-            return platform::MessageBoxAnswer::Ok;
-        return yes_ ? platform::MessageBoxAnswer::Yes : platform::MessageBoxAnswer::No;
+    bool Report(const viewer::ImageEvent& event) override {
+        const bool goOn = viewer::IsQuestion(event.outcome) && yes_;
+        err_ += "varnello-cli: " + event.path + ": " + Text(event, goOn) + "\n";
+        return goOn;
     }
 
   private:
-    // The lines of a message box, without their indents, joined by blanks.
-    static std::string OneLine(std::string_view text) {
-        std::string line;
-        while (!text.empty()) {
-            const size_t end = std::min(text.find('\n'), text.size());
-            const std::string_view part =
-                platform::TrimLeft(platform::TrimRight(text.substr(0, end)));
-            if (!part.empty())
-                line.append(line.empty() ? "" : " ").append(part);
-            text.remove_prefix(std::min(end + 1, text.size()));
+    static std::string Text(const viewer::ImageEvent& event, bool goOn) {
+        const char* const question =
+            goOn ? "; read all the same" : "; skipped, use --yes to read it";
+        switch (event.outcome) {
+            case ImageOutcome::NotImageName:
+                return "not named .d64 or .d71; skipped";
+            case ImageOutcome::CannotOpen:
+                return "not a regular file that can be read; skipped";
+            case ImageOutcome::TooSmall:
+                return platform::Format(
+                    "too small for a D64 or D71 image (%" PRIu64 " bytes); skipped", event.size);
+            case ImageOutcome::SizeDoubtful:
+                return platform::Format(
+                    "not the size of a %s image (%" PRIu64 " bytes)%s",
+                    platform::ToUpperAscii(platform::PathFindExtension(event.path).substr(1))
+                        .c_str(),
+                    event.size, question);
+            case ImageOutcome::HeaderLinkWrong:
+                return std::string("track 18 sector 0 does not link to the directory") + question;
+            case ImageOutcome::ReadFailed:
+                return "could not be read, or changed while read; skipped";
+            case ImageOutcome::DirectoryBroken:
+                return "directory broken (an entry names a track above 70); the entries before "
+                       "it are listed";
         }
-        return line;
+        return "unknown problem";
     }
 
-    const std::string& path_;
     bool yes_;
     std::string& err_;
 };
 
 ImageOutput ListImage(const std::string& path, const Options& options,
-                      const PosixImageReader& reader, disk::DiskImage& scratch) {
+                      const PosixImageReader& reader) {
     ImageOutput output;
-    Messages messages(path, options.yes, output.err);
-    ImageListing listing;
-    const viewer::OpenResult result = ReadListing(path, messages, reader, scratch, listing);
+    Messages messages(options.yes, output.err);
+    viewer::ImageListing listing;
+    const viewer::OpenResult result = viewer::ListImage(path, reader, messages, listing);
     output.ok = result == viewer::OpenResult::Opened;
-    if (result == viewer::OpenResult::Refused)
-        return output;
-    for (size_t row = 0; row < listing.rows.size(); ++row) {
-        const viewer::DirEntry& entry = listing.rows[row];
-        if (!options.namePattern.empty() &&
-            !MatchesNamePattern(options.namePattern, entry.text[viewer::kColumnFileName]))
+    for (size_t row = 0; row < listing.entries.size(); ++row) {
+        const viewer::ListedEntry& entry = listing.entries[row];
+        if (!options.namePattern.empty() && !MatchesNamePattern(options.namePattern, entry.name))
             continue;
         if (options.json) {
-            AppendJsonRow(output.out, path, static_cast<int>(row), listing);
+            AppendJsonRow(output.out, path, static_cast<int>(row), listing, entry);
         } else {
-            AppendTextRow(output.out, path, static_cast<int>(row), entry);
+            AppendTextRow(output.out, path, static_cast<int>(row), entry.texts);
         }
     }
     return output;
@@ -99,10 +113,14 @@ int RunLs(const Options& options) {
     }
     std::atomic<size_t> next = 0;
     auto work = [&] {
-        disk::DiskImage scratch;
         PosixImageReader reader;
         for (size_t i = next++; i < images.size(); i = next++) {
-            results[i].set_value(ListImage(images[i], options, reader, scratch));
+            // Whatever one image throws ends that image, never the walk.
+            try {
+                results[i].set_value(ListImage(images[i], options, reader));
+            } catch (...) {
+                results[i].set_exception(std::current_exception());
+            }
         }
     };
     const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
@@ -112,11 +130,19 @@ int RunLs(const Options& options) {
     for (size_t i = 0; i < jobs; ++i) {
         threads.emplace_back(work);
     }
-    for (auto& output : outputs) {
-        const ImageOutput image = output.get();
-        std::cout << image.out;
-        std::cerr << image.err;
-        ok = ok && image.ok;
+    for (size_t i = 0; i < images.size(); ++i) {
+        try {
+            const ImageOutput image = outputs[i].get();
+            std::cout << image.out;
+            std::cerr << image.err;
+            ok = ok && image.ok;
+        } catch (const std::exception& error) {
+            std::cerr << "varnello-cli: " << images[i] << ": " << error.what() << '\n';
+            ok = false;
+        } catch (...) {
+            std::cerr << "varnello-cli: " << images[i] << ": failed\n";
+            ok = false;
+        }
     }
     std::cout.flush();
     return ok ? kExitOk : kExitFailure;

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "disk/image_reader.h"
+#include "platform/image_reader.h"
 
 namespace varnello::cli {
 
 // Not shared between threads: each has its own.
-class PosixImageReader : public disk::ImageReader {
+class PosixImageReader : public platform::ImageReader {
   public:
     PosixImageReader() = default;
     ~PosixImageReader() override { Close(); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "disk/file_blocks.h"
 #include "disk/geometry.h"
 #include "platform/text.h"
 
@@ -12,20 +13,31 @@ namespace {
 
 using platform::AppendUtf8;
 
+// The directory is read the same way from an image held in memory and from one read block by
+// block; Image is DiskImage or FileBlocks.
+
 // Header bytes as far as the image holds them; bytes beyond its end read as 0.
-uint8_t HeaderByte(const DiskImage& image, int index) {
-    const uint64_t at = static_cast<uint64_t>(kHeaderOffset) + index;
-    return at < image.bytes.size() ? image.bytes[at] : 0;
+template <class Image>
+uint8_t HeaderByte(const Image& image, int index) {
+    return image.Byte(static_cast<uint64_t>(kHeaderOffset) + index);
 }
 
-int CountFreeBlocks(const DiskImage& image) {
+uint64_t SizeOf(const DiskImage& image) {
+    return image.size;
+}
+uint64_t SizeOf(const FileBlocks& image) {
+    return image.size();
+}
+
+template <class Image>
+int CountFreeBlocks(const Image& image) {
     int free = 0;
     for (int track = 1; track <= 35; ++track) {
         if (track != kDirectoryTrack) {
             free += HeaderByte(image, 4 * track);
         }
     }
-    if (image.size == static_cast<uint64_t>(kD71Size)) {
+    if (SizeOf(image) == static_cast<uint64_t>(kD71Size)) {
         const std::span<const uint8_t> map = image.Block(kSide2MapOffset);
         for (size_t i = 0; i < map.size() && i < 105; ++i) {
             free += std::popcount(map[i]);
@@ -34,7 +46,8 @@ int CountFreeBlocks(const DiskImage& image) {
     return free;
 }
 
-std::optional<int> LoadAddress(const DiskImage& image, uint8_t type, int track, int sector) {
+template <class Image>
+std::optional<int> LoadAddress(const Image& image, uint8_t type, int track, int sector) {
     if (type != 0x02 && type != 0x82 && type != 0xC2)
         return std::nullopt;
     // None when the first block does not exist or lies beyond the end of the image.
@@ -44,8 +57,8 @@ std::optional<int> LoadAddress(const DiskImage& image, uint8_t type, int track, 
     return first[2] + 256 * first[3];
 }
 
-DirectoryEntry MakeEntry(const DiskImage& image, std::span<const uint8_t> entry, int sector,
-                         int slot) {
+template <class Image>
+DirectoryEntry MakeEntry(const Image& image, std::span<const uint8_t> entry, int sector, int slot) {
     DirectoryEntry e;
     e.type = entry[2];
     e.firstTrack = entry[3];
@@ -58,9 +71,8 @@ DirectoryEntry MakeEntry(const DiskImage& image, std::span<const uint8_t> entry,
     return e;
 }
 
-}  // namespace
-
-Directory ReadDirectory(const DiskImage& image) {
+template <class Image>
+Directory Read(const Image& image) {
     Directory dir;
     dir.blocksFree = CountFreeBlocks(image);
 
@@ -108,6 +120,19 @@ Directory ReadDirectory(const DiskImage& image) {
         sector = nextSector;
     }
     return dir;
+}
+
+}  // namespace
+
+Directory ReadDirectory(const DiskImage& image) {
+    return Read(image);
+}
+
+Directory ReadDirectory(const FileBlocks& image) {
+    image.ReadAhead(kHeaderOffset, 19);  // the directory track in one read
+    if (image.size() == static_cast<uint64_t>(kD71Size))
+        image.ReadAhead(kSide2MapOffset, 1);
+    return Read(image);
 }
 
 }  // namespace varnello::disk

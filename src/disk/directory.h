@@ -41,5 +41,9 @@ struct Directory {
 // Reads the header and walks the directory blocks of track 18. Never reads outside the image:
 // header bytes beyond its end read as 0, a directory block beyond its end ends the walk.
 Directory ReadDirectory(const DiskImage& image);
+// The same from an image read block by block: reads only the directory track, the D71 block
+// map and the first block of each program.
+class FileBlocks;
+Directory ReadDirectory(const FileBlocks& image);
 
 }  // namespace varnello::disk

@@ -8,13 +8,6 @@ namespace varnello::disk {
 
 namespace {
 
-constexpr const char* kInvalidLinkMessage =
-    "Error reading file!\n\nInvalid track/sector.\n\nData may be inaccurate or incomplete.";
-constexpr const char* kDuplicateLinkMessage =
-    "Error reading file!\n\nA duplicate track/sector was encountered\nwhile reading the file.\n\n"
-    "This would cause an infinite loop and\nthe read operation has been aborted\n\n"
-    "Data may be inaccurate or incomplete.";
-
 // Every valid block offset is below the size of a D71 image, so one flag per block of a D71
 // records which blocks a chain has visited.
 class VisitedBlocks {
@@ -43,28 +36,28 @@ std::span<const uint8_t> FileData::Data(int count, bool noLoadAddress) const {
         first, std::min(static_cast<size_t>(count), bytes.size() - first));
 }
 
-int ReadFileChain(const DiskImage& image, int firstTrack, int firstSector, FileData& file,
-                  platform::MessageBoxHost& host) {
+ChainRead ReadFileChain(const DiskImage& image, int firstTrack, int firstSector, FileData& file) {
     VisitedBlocks visited;
     int offset = SectorOffset(firstTrack, firstSector);
     std::span<const uint8_t> block = image.Block(offset);
     if (block.empty())
-        return 0;  // the caller checks the first block; nothing to read
+        return {};  // the caller checks the first block; nothing to read
     visited.Add(offset);
     Append(file, 0, block.subspan(2));
     int total = kBlockDataSize;
     int track = block[0];
     int sector = block[1];
+    ChainEnd end = ChainEnd::LastBlock;
 
     while (track != 0) {
         offset = SectorOffset(track, sector);
         block = image.Block(offset);
         if (block.empty()) {
-            host.MessageBox(kInvalidLinkMessage, platform::MessageBoxKind::OkWarning);
+            end = ChainEnd::BadLink;
             break;
         }
         if (visited.Contains(offset)) {
-            host.MessageBox(kDuplicateLinkMessage, platform::MessageBoxKind::OkWarning);
+            end = ChainEnd::RepeatedBlock;
             break;
         }
         Append(file, static_cast<size_t>(total), block.subspan(2));
@@ -74,7 +67,7 @@ int ReadFileChain(const DiskImage& image, int firstTrack, int firstSector, FileD
         sector = block[1];
     }
     file.length = total + sector - 255;
-    return file.length;
+    return {file.length, end};
 }
 
 std::optional<int> ReadGeosRecords(const DiskImage& image, int track, int sector, FileData& file) {

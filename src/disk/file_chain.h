@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "disk/disk_image.h"
-#include "platform/message_box.h"
 
 namespace varnello::disk {
 
@@ -26,12 +25,24 @@ struct FileData {
     std::span<const uint8_t> Data(int count, bool noLoadAddress) const;
 };
 
+// How a chain of blocks ended.
+enum class ChainEnd {
+    LastBlock,      // at a block whose link track is 0
+    BadLink,        // at a link to a block that does not exist or lies beyond the image's end
+    RepeatedBlock,  // at a link to a block already read: the chain loops
+};
+
+struct ChainRead {
+    int length = 0;
+    ChainEnd end = ChainEnd::LastBlock;
+};
+
 // Follows the chain from the first block, which the caller has checked to be valid and
 // inside the image. A link to a block that does not exist or lies beyond the end of the image,
-// or to a block already read, stops the read with a warning through `host`. Returns the length:
-// 254 per block before the last plus the last block's link sector byte minus 1.
-int ReadFileChain(const DiskImage& image, int firstTrack, int firstSector, FileData& file,
-                  platform::MessageBoxHost& host);
+// or to a block already read, stops the read; `end` says which. The length is 254 per block
+// before the last plus the last block's link sector byte minus 1 (0 when the first block
+// cannot be read).
+ChainRead ReadFileChain(const DiskImage& image, int firstTrack, int firstSector, FileData& file);
 
 // A GEOS record file: an index block with link bytes 0x00 0xFF whose pairs name the record
 // chains. Appends the records' used bytes to `file` one after the other and returns their

@@ -6,9 +6,10 @@
 namespace varnello::disk {
 
 constexpr int kBlockSize = 256;
-constexpr int kBlockDataSize = 254;  // a chained block's bytes after its two link bytes
-constexpr int kD64Size = 174848;     // 683 blocks
-constexpr int kD71Size = 349696;     // 1366 blocks
+constexpr int kBlockDataSize = 254;      // a chained block's bytes after its two link bytes
+constexpr int kD64Size = 174848;         // 683 blocks
+constexpr int kD71Size = 349696;         // 1366 blocks
+constexpr int kMaxImageSize = kD71Size;  // no format addresses a byte beyond
 constexpr int kDirectoryTrack = 18;
 constexpr int kHeaderOffset = 91392;     // track 18 sector 0
 constexpr int kSide2MapOffset = 266240;  // track 53 sector 0

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "disk/directory.h"
 #include "platform/text.h"
 #include "render/charset.h"
 

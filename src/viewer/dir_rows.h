@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "disk/directory.h"
+namespace varnello::disk {
+struct Directory;
+struct DirectoryEntry;
+}  // namespace varnello::disk
 
 namespace varnello::viewer {
 
@@ -24,6 +27,7 @@ enum DirColumn {
 
 struct DirEntry {
     std::array<std::string, kColumnCount> text;
+    int entry = -1;  // the entry's place in directory order; sorting the rows carries it along
 };
 
 using DirRows = std::vector<DirEntry>;

@@ -10,6 +10,7 @@
 #include "render/hex_dump.h"
 #include "render/text_views.h"
 #include "render/vision_basic.h"
+#include "viewer/file_read.h"
 #include "viewer/first_block.h"
 #include "viewer/start_address.h"
 #include "viewer/varnello_dlg.h"
@@ -66,7 +67,7 @@ void CMyVarnelloDlg::ShowSelectedFile() {
     }
 
     const int length =
-        disk::ReadFileChain(m_image, entry.firstTrack, entry.firstSector, m_fileData, window_);
+        ReadFileChain(m_image, entry.firstTrack, entry.firstSector, m_fileData, window_);
     const int count = entry.isSeq ? length : length - 2;
     const bool noLoadAddress = entry.isSeq;
     const int loadAddress = entry.loadAddress;

@@ -5,18 +5,31 @@
 #include "disk/open_image.h"
 #include "platform/path.h"
 #include "platform/text.h"
+#include "viewer/image_open.h"
 #include "viewer/instructions_page.h"
 #include "viewer/list_sort.h"
 
 namespace varnello::viewer {
-
-using platform::Format;
 
 namespace {
 
 constexpr const char* kOpenFileTitle = "Select file";
 constexpr const char* kOpenFileFilter =
     "Commodore files (*.d64;*.d71)|*.d64;*.d71|All files, (*.*)|*.*||";
+
+// The outcomes of opening an image, as message boxes of the window.
+class WindowEvents : public ImageEvents {
+  public:
+    explicit WindowEvents(platform::Window& window) : window_(window) {}
+
+    bool Report(const ImageEvent& event) override {
+        const WindowMessage message = WindowMessageFor(event);
+        return window_.MessageBox(message.text, message.kind) == platform::MessageBoxAnswer::Yes;
+    }
+
+  private:
+    platform::Window& window_;
+};
 
 }  // namespace
 
@@ -63,9 +76,7 @@ OpenResult CMyVarnelloDlg::OpenImageFile(const std::string& path) {
         return OpenResult::Refused;
     if (ReadDirectory())
         return OpenResult::Opened;
-    const std::string name(platform::PathFindFileName(path));
-    window_.MessageBox(Format("%s\n\nUnable to read directory.", name.c_str()),
-                       platform::MessageBoxKind::OkError);
+    WindowEvents(window_).Report({ImageOutcome::DirectoryBroken, path, m_image.size, 0});
     m_image.Release();
     return OpenResult::DirectoryFailed;
 }
@@ -77,25 +88,36 @@ bool CMyVarnelloDlg::OpenImage(const std::string& path) {
         m_bEpyxBasic = false;
         window_.CheckMenuItem(ID_EPYX_BASIC, false);
     }
-    std::string title;
-    const disk::ImageReader& images = options_.images ? *options_.images : disk::FileSystemImages();
-    if (!disk::OpenImage(path, m_image, window_, title, images))
+    m_image.Release();
+    const platform::ImageReader& images =
+        options_.images ? *options_.images : platform::FileSystemImages();
+    WindowEvents events(window_);
+    const std::optional<uint64_t> size = CheckImage(path, images, events);
+    if (!size)
         return false;
-    window_.SetWindowTitle(title);
+    // The whole image is read now: the window keeps showing it as it was, whatever becomes of
+    // the file.
+    if (!disk::LoadImage(path, *size, images, m_image)) {
+        events.Report({ImageOutcome::ReadFailed, path, *size, 0});
+        return false;
+    }
+    const std::string upperPath = platform::ToUpperAscii(path);
+    window_.SetWindowTitle("Varnello - " + std::string(platform::PathFindFileName(upperPath)));
     return true;
 }
 
 bool CMyVarnelloDlg::ReadDirectory() {
     const disk::Directory dir = disk::ReadDirectory(m_image);
-    m_nBlocksFree = dir.blocksFree;
+    m_listing = ListingOf(dir);
+    m_nBlocksFree = m_listing.blocksFree;
     // A disk without the mark does not keep the status of a GEOS disk opened before it.
-    m_strStatus = dir.geosDisk ? "GEOS formatted disk" : "";
-    m_strDiskName = FormatDiskName(dir);
-    m_strDiskId = dir.diskId;
-    m_strDosType = dir.dosType;
+    m_strStatus = m_listing.geosDisk ? "GEOS formatted disk" : "";
+    m_strDiskName = m_listing.diskName;
+    m_strDiskId = m_listing.diskId;
+    m_strDosType = m_listing.dosType;
     m_directoryRows.clear();
-    for (const disk::DirectoryEntry& entry : dir.entries) {
-        m_directoryRows.push_back(FormatDirEntry(entry, dir.geosDisk));
+    for (const ListedEntry& entry : m_listing.entries) {
+        m_directoryRows.push_back(entry.texts);
     }
     m_sortRows = m_directoryRows;
     RefillList(m_directoryRows, static_cast<int>(m_directoryRows.size()));
@@ -104,6 +126,7 @@ bool CMyVarnelloDlg::ReadDirectory() {
 }
 
 void CMyVarnelloDlg::RefillList(const DirRows& table, int n) {
+    m_bSortedRowsShown = &table == &m_sortRows;
     window_.ListDeleteAllItems();
     n = std::min(n, static_cast<int>(table.size()));
     for (int i = 0; i < n; ++i) {

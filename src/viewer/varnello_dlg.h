@@ -11,20 +11,15 @@
 
 #include "disk/disk_image.h"
 #include "disk/file_chain.h"
-#include "disk/image_reader.h"
 #include "platform/files.h"
+#include "platform/image_reader.h"
 #include "platform/process.h"
 #include "platform/window.h"
 #include "viewer/dir_rows.h"
+#include "viewer/image_listing.h"
 #include "viewer/resource_ids.h"
 
 namespace varnello::viewer {
-
-enum class OpenResult {
-    Opened,
-    Refused,          // not an image, or the user said No; nothing is loaded
-    DirectoryFailed,  // the rows read so far are listed, the image is released
-};
 
 struct DialogOptions {
     // Pages go to the window from memory instead of through files of the data folder (the
@@ -38,7 +33,7 @@ struct DialogOptions {
     // A converter that runs longer has hung: its file counts as not converted.
     std::chrono::milliseconds tmpViewTimeLimit{10000};
     // Where image files are read from; the file system when null.
-    const disk::ImageReader* images = nullptr;
+    const platform::ImageReader* images = nullptr;
 };
 
 class CMyVarnelloDlg {
@@ -98,6 +93,10 @@ class CMyVarnelloDlg {
     const disk::FileData& fileData() const { return m_fileData; }
     const DirRows& directoryRows() const { return m_directoryRows; }
     const DirRows& sortRows() const { return m_sortRows; }
+    // The directory of the image opened last, as values, and the rows the list shows now
+    // (each names its entry there).
+    const ImageListing& listing() const { return m_listing; }
+    const DirRows& listRows() const { return m_bSortedRowsShown ? m_sortRows : m_directoryRows; }
     int firstAddress() const { return m_nFirstAddress; }
     int lastAddress() const { return m_nLastAddress; }
 
@@ -160,6 +159,8 @@ class CMyVarnelloDlg {
     // Rows in directory order, and the copy that sorting reorders.
     DirRows m_directoryRows;
     DirRows m_sortRows;
+    bool m_bSortedRowsShown = false;
+    ImageListing m_listing;
     // The tool that converts Turbo Macro Pro sources, when one was found at start-up.
     std::string m_strTmpViewPath;
     unsigned m_nRenderedViews = kAllViews;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/text.h"
 #include "support/cli_runner.h"
 #include "support/image_builder.h"
 
@@ -71,23 +72,44 @@ TEST(LsTest, NamePatternsKeepMatchingEntriesWithTheirRows) {
     }
 }
 
-TEST(LsTest, JsonLinesNameEveryFieldAndMatchDir) {
+TEST(LsTest, JsonLinesCarryValuesAndMatchDir) {
     const fs::path root = TempFolder();
-    WriteImage(root / "q\"uote.d64", DiskWith({"ONE", "TWO"}));
+    ImageBuilder disk = DiskWith({"ONE", "TWO"});
+    disk.WriteChain({{19, 2}}, Bytes("text"));
+    disk.SetEntry(1, 2, {.type = 0x41, .first = {19, 2}, .name = "OPEN", .blocks = 300});
+    WriteImage(root / "q\"uote.d64", disk);
     const std::string image = (root / "q\"uote.d64").string();
     const std::string escaped = (root / "q\\\"uote.d64").string();
+    const std::string header = "{\"path\":\"" + escaped +
+                               "\",\"row\":%d,\"disk_name\":\"NAMES           \",\"disk_id\":"
+                               "\"AB\",\"dos_type\":\"2A\",\"blocks_free\":664,\"geos_disk\":false,"
+                               "\"status\":\"\",";
+    const auto row = [&](int number, const std::string& values) {
+        return platform::Format(header.c_str(), number) + values + "}\n";
+    };
     const ProcessResult ls = RunCli({"ls", "--json", "--name", "t*", root.string()});
     EXPECT_EQ(ls.status, 0);
-    EXPECT_EQ(ls.out,
-              "{\"path\":\"" + escaped +
-                  "\",\"row\":1,\"disk_name\":\"NAMES           \",\"disk_id\":\"AB\","
-                  "\"dos_type\":\"2A\",\"blocks_free\":664,\"status\":\"\",\"size\":\""
-                  "   1\",\"name\":\"two\",\"type\":\"prg\",\"start\":\"  2049 ($0801)\","
-                  "\"track\":\"11\",\"sector\":\"01\",\"geos\":\"\",\"offset\":\"91685\"}\n");
+    EXPECT_EQ(ls.out, row(1,
+                          "\"blocks\":1,\"name\":\"two\",\"type\":\"prg\",\"closed\":true,"
+                          "\"locked\":false,\"load_address\":2049,\"track\":17,\"sector\":1,"
+                          "\"geos\":null,\"offset\":91685,\"texts\":[\"   1\",\"two\",\"prg\","
+                          "\"  2049 ($0801)\",\"11\",\"01\",\"\",\"91685\"]"));
+    const ProcessResult open = RunCli({"ls", "--json", "--name", "open", root.string()});
+    EXPECT_EQ(open.out, row(2,
+                            "\"blocks\":300,\"name\":\"open\",\"type\":\"seq\",\"closed\":"
+                            "false,\"locked\":true,\"load_address\":null,\"track\":19,"
+                            "\"sector\":2,\"geos\":null,\"offset\":91717,\"texts\":[\" 300\","
+                            "\"open\",\"*seq<\",\"\",\"13\",\"02\",\"\",\"91717\"]"));
+
     const ProcessResult dir = RunCli({"dir", "--json", image});
     EXPECT_EQ(dir.status, 0);
-    EXPECT_EQ(Lines(dir.out).size(), 2u);
+    EXPECT_EQ(Lines(dir.out).size(), 3u);
     EXPECT_EQ(Lines(dir.out)[1] + "\n", ls.out);
+    // Rows count in the sorted list; the values stay the entry's.
+    const ProcessResult sorted = RunCli({"dir", "--json", "--sort", "name", image});
+    ASSERT_EQ(Lines(sorted.out).size(), 3u);  // one, open, two
+    const std::string openValues = Lines(open.out)[0].substr(Lines(open.out)[0].find("\"blocks\""));
+    EXPECT_EQ(Lines(sorted.out)[1] + "\n", platform::Format(header.c_str(), 1) + openValues + "\n");
 }
 
 TEST(LsTest, UnreadableImagesAreReportedAndTheWalkGoesOn) {
@@ -110,16 +132,51 @@ TEST(LsTest, UnreadableImagesAreReportedAndTheWalkGoesOn) {
          {prefix + "dangling.d64: No such file or directory\n",
           prefix + "loop/up: symbolic link loop, not followed\n",
           "varnello-cli: " + missing + ": No such file or directory\n",
-          prefix + "odd.d64: \"odd.d64\" File is not the correct size for a .D64 image file "
-                   "File size: 175531 Expected size: 174848 Continue?\n",
-          prefix + "short.d64: \"short.d64\" File is too small to be a D64 or D71 image file. "
-                   "File size: 9 Minimum size: 349696 Select another image.\n"}) {
+          prefix + "odd.d64: not the size of a D64 image (175531 bytes); skipped, use --yes to "
+                   "read it\n",
+          prefix + "short.d64: too small for a D64 or D71 image (9 bytes); skipped\n"}) {
         EXPECT_NE(no.err.find(expected), std::string::npos) << expected << no.err;
     }
 
     const ProcessResult yes = RunCli({"ls", "--yes", root.string()});
     EXPECT_EQ(yes.status, 1);  // the short image and the dangling link stay unreadable
     EXPECT_NE(yes.out.find("odd.d64\t0\t"), std::string::npos);
+    EXPECT_NE(yes.err.find(prefix + "odd.d64: not the size of a D64 image (175531 bytes); read "
+                                    "all the same\n"),
+              std::string::npos);
+}
+
+TEST(LsTest, HugeFilesAndPipesAreOneLineEachAndTheOtherImagesAreListed) {
+    const fs::path root = TempFolder() + "/huge-and-pipe";
+    WriteImage(root / "a.d64", DiskWith({"FIRST"}));
+    WriteImage(root / "z.d64", DiskWith({"LAST"}));
+    std::ofstream(root / "huge.d64").put(0);
+    fs::resize_file(root / "huge.d64", 200000000000);  // sparse: no disk space used
+    ASSERT_EQ(mkfifo((root / "pipe.d64").c_str(), 0600), 0);
+    const std::string prefix = "varnello-cli: " + root.string() + "/";
+    const std::string listed =
+        DirRowsAsLs((root / "a.d64").string()) + DirRowsAsLs((root / "z.d64").string());
+
+    const ProcessResult no = RunCli({"ls", "--jobs", "2", root.string()});
+    EXPECT_EQ(no.status, 1);
+    EXPECT_EQ(no.out, listed);
+    EXPECT_EQ(no.err, prefix +
+                          "huge.d64: not the size of a D64 image (200000000000 bytes); "
+                          "skipped, use --yes to read it\n" +
+                          prefix + "pipe.d64: not a regular file that can be read; skipped\n");
+
+    // Read all the same: no more than a D71 image's bytes, all zeros here, list no entries.
+    const ProcessResult yes = RunCli({"ls", "--yes", root.string()});
+    EXPECT_EQ(yes.status, 1);
+    EXPECT_EQ(yes.out, listed);
+    EXPECT_EQ(yes.err, prefix +
+                           "huge.d64: not the size of a D64 image (200000000000 bytes); read all "
+                           "the same\n" +
+                           prefix +
+                           "huge.d64: track 18 sector 0 does not link to the directory; read all "
+                           "the same\n" +
+                           prefix + "pipe.d64: not a regular file that can be read; skipped\n");
+    fs::remove_all(root);
 }
 
 TEST(LsTest, UnreadableFoldersAreReported) {

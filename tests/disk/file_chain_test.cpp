@@ -4,7 +4,6 @@
 
 #include <numeric>
 
-#include "platform/memory_window.h"
 #include "support/image_builder.h"
 
 namespace varnello::disk {
@@ -12,13 +11,6 @@ namespace {
 
 using test::Block;
 using test::ImageBuilder;
-
-constexpr const char* kInvalid =
-    "Error reading file!\n\nInvalid track/sector.\n\nData may be inaccurate or incomplete.";
-constexpr const char* kDuplicate =
-    "Error reading file!\n\nA duplicate track/sector was encountered\nwhile reading the file.\n\n"
-    "This would cause an infinite loop and\nthe read operation has been aborted\n\n"
-    "Data may be inaccurate or incomplete.";
 
 std::vector<uint8_t> Pattern(size_t size) {
     std::vector<uint8_t> bytes(size);
@@ -29,18 +21,15 @@ std::vector<uint8_t> Pattern(size_t size) {
 
 struct Read {
     int length;
-    std::vector<std::string> warnings;
+    ChainEnd end;
     FileData file;
 };
 
 Read ReadChain(const ImageBuilder& disk, Block first) {
-    platform::MemoryWindow window;
-    Read read{0, {}, {}};
-    read.length = ReadFileChain(disk.Image(), first.track, first.sector, read.file, window);
-    for (const auto& message : window.messages()) {
-        EXPECT_EQ(message.kind, platform::MessageBoxKind::OkWarning);
-        read.warnings.push_back(message.text);
-    }
+    Read read{0, ChainEnd::LastBlock, {}};
+    const ChainRead chain = ReadFileChain(disk.Image(), first.track, first.sector, read.file);
+    read.length = chain.length;
+    read.end = chain.end;
     EXPECT_EQ(read.file.length, read.length);
     return read;
 }
@@ -60,18 +49,18 @@ TEST(ReadFileChainTest, LengthFromTheLastBlocksLink) {
         disk.SetLink(blocks.back(), 0, c.lastSectorByte);
         const Read read = ReadChain(disk, blocks.front());
         EXPECT_EQ(read.length, c.length) << c.blocks << " blocks, last byte " << c.lastSectorByte;
-        EXPECT_TRUE(read.warnings.empty());
+        EXPECT_EQ(read.end, ChainEnd::LastBlock);
         EXPECT_TRUE(std::equal(read.file.bytes.begin(), read.file.bytes.begin() + 254 * c.blocks,
                                Pattern(254 * c.blocks).begin()));
     }
 }
 
-TEST(ReadFileChainTest, LoopStopsWithTheDuplicateWarning) {
+TEST(ReadFileChainTest, LoopStopsWithTheDuplicateEnd) {
     ImageBuilder disk = ImageBuilder::D64();
     disk.WriteChain({{17, 0}, {17, 5}}, Pattern(508));
     disk.SetLink({17, 5}, 17, 0);
     const Read read = ReadChain(disk, {17, 0});
-    EXPECT_EQ(read.warnings, std::vector<std::string>{kDuplicate});
+    EXPECT_EQ(read.end, ChainEnd::RepeatedBlock);
     EXPECT_EQ(read.length, 508 + 0 - 255);
 }
 
@@ -82,10 +71,10 @@ TEST(ReadFileChainTest, TrackZeroAliasIsTheSameBlock) {
     disk.SetLink({17, 0}, 0, 3);  // track byte 0 ends the chain normally
     EXPECT_EQ(ReadChain(disk, {1, 3}).length, 254 + 2);
     disk.SetLink({1, 3}, 1, 3);
-    EXPECT_EQ(ReadChain(disk, {0, 3}).warnings, std::vector<std::string>{kDuplicate});
+    EXPECT_EQ(ReadChain(disk, {0, 3}).end, ChainEnd::RepeatedBlock);
 }
 
-TEST(ReadFileChainTest, InvalidLinksStopWithTheInvalidWarning) {
+TEST(ReadFileChainTest, InvalidLinksStopWithTheInvalidEnd) {
     const struct {
         Block link;
         int length;
@@ -99,7 +88,7 @@ TEST(ReadFileChainTest, InvalidLinksStopWithTheInvalidWarning) {
         disk.WriteChain({{17, 0}}, Pattern(254));
         disk.SetLink({17, 0}, c.link.track, c.link.sector);
         const Read read = ReadChain(disk, {17, 0});
-        EXPECT_EQ(read.warnings, std::vector<std::string>{kInvalid});
+        EXPECT_EQ(read.end, ChainEnd::BadLink);
         EXPECT_EQ(read.length, c.length);
     }
 }
@@ -117,7 +106,7 @@ TEST(ReadFileChainTest, ChainLongerThanTheBufferGrowsIt) {
     const std::vector<uint8_t> data = Pattern(254 * 1000);
     disk.WriteChain(blocks, data);
     const Read read = ReadChain(disk, blocks.front());
-    EXPECT_TRUE(read.warnings.empty());
+    EXPECT_EQ(read.end, ChainEnd::LastBlock);
     EXPECT_EQ(read.length, 254 * 1000);
     ASSERT_GE(read.file.bytes.size(), data.size());
     EXPECT_TRUE(std::equal(data.begin(), data.end(), read.file.bytes.begin()));

@@ -1,21 +1,21 @@
+// The checks of an image file as values, and reading an image whole or block by block.
 #include "disk/open_image.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
+#include "disk/directory.h"
+#include "disk/file_blocks.h"
 #include "disk/geometry.h"
-#include "platform/memory_window.h"
-#include "platform/text.h"
 #include "support/image_builder.h"
 
 namespace varnello::disk {
 namespace {
 
-using platform::MemoryWindow;
-using platform::MessageBoxAnswer;
-using platform::MessageBoxKind;
+using test::ImageBuilder;
 
 std::string WriteFile(std::string_view name, const std::vector<uint8_t>& bytes) {
     const std::string path = test::TempFolder() + "/" + std::string(name);
@@ -25,133 +25,124 @@ std::string WriteFile(std::string_view name, const std::vector<uint8_t>& bytes) 
     return path;
 }
 
-// A file of `size` bytes: a formatted disk cut or padded to that size.
-std::vector<uint8_t> DiskBytes(size_t size) {
-    std::vector<uint8_t> bytes = test::ImageBuilder::D64().bytes();
-    bytes.resize(size, 0);
-    return bytes;
-}
+// Reads from memory and remembers which bytes were asked for; `failAt` makes reads that reach
+// it fail, as when the file shrank.
+class CountingReader : public platform::ImageReader {
+  public:
+    explicit CountingReader(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
 
-struct Outcome {
-    bool ok;
-    std::vector<MemoryWindow::Message> messages;
-    DiskImage image;
-    std::string title = "unchanged";
+    std::optional<uint64_t> RegularFileSize(const std::string&) const override {
+        return bytes_.size();
+    }
+    bool Read(const std::string&, uint64_t offset, std::span<uint8_t> out) const override {
+        ++reads;
+        for (uint64_t at = offset; at < offset + out.size(); at += kBlockSize)
+            blocksRead.insert(static_cast<int>(at / kBlockSize));
+        if (offset + out.size() > bytes_.size() || offset + out.size() > failAt)
+            return false;
+        std::copy_n(bytes_.begin() + static_cast<ptrdiff_t>(offset), out.size(), out.begin());
+        return true;
+    }
+
+    uint64_t failAt = UINT64_MAX;
+    mutable int reads = 0;
+    mutable std::set<int> blocksRead;
+
+  private:
+    std::vector<uint8_t> bytes_;
 };
 
-Outcome Open(const std::string& path, MessageBoxAnswer answer) {
-    MemoryWindow window([answer](const MemoryWindow::Message&) { return answer; });
-    Outcome outcome;
-    outcome.image.bytes = {1};
-    outcome.image.size = 1;
-    outcome.image.loaded = true;  // a previous image, always released
-    outcome.ok = OpenImage(path, outcome.image, window, outcome.title);
-    outcome.messages = window.messages();
-    return outcome;
-}
-
-TEST(OpenImageTest, AcceptsBothExtensionsInAnyCaseAndTitlesWithTheUpperCaseName) {
-    for (const char* name : {"GAMES.D64", "games.d64", "Games.D71"}) {
-        SCOPED_TRACE(name);
-        const Outcome outcome = Open(WriteFile(name, DiskBytes(kD64Size)), MessageBoxAnswer::No);
-        EXPECT_TRUE(outcome.ok);
-        EXPECT_TRUE(outcome.messages.empty());
-        EXPECT_TRUE(outcome.image.loaded);
-        EXPECT_EQ(outcome.image.size, static_cast<uint64_t>(kD64Size));
-        EXPECT_EQ(outcome.image.bytes, DiskBytes(kD64Size));
-        EXPECT_EQ(outcome.title, "Varnello - " + platform::ToUpperAscii(name));
-    }
-}
-
-TEST(OpenImageTest, RefusesOtherExtensionsWithoutOpening) {
-    for (const char* name : {"disk", "disk.d64.bak", "disk.prg"}) {
-        SCOPED_TRACE(name);
-        const Outcome outcome = Open("/nonexistent/" + std::string(name), MessageBoxAnswer::Yes);
-        EXPECT_FALSE(outcome.ok);
-        ASSERT_EQ(outcome.messages.size(), 1u);
-        EXPECT_EQ(outcome.messages[0].text, std::string(name) + "\n\nNot a D64 or D71 image file");
-        EXPECT_EQ(outcome.messages[0].kind, MessageBoxKind::OkWarning);
-        EXPECT_FALSE(outcome.image.loaded);
-        EXPECT_EQ(outcome.title, "unchanged");
-    }
-}
-
-TEST(OpenImageTest, RefusesWhatCannotBeOpened) {
+TEST(CheckImageFileTest, OutcomesWithTheSizes) {
+    std::vector<uint8_t> d64 = ImageBuilder::D64().bytes();
+    std::vector<uint8_t> odd = d64;
+    odd.resize(175531);
     const std::string folder = test::TempFolder() + "/folder.d64";
-    std::filesystem::create_directory(folder);
-    for (const std::string& path : {std::string("/nonexistent/x.d64"), folder}) {
-        const Outcome outcome = Open(path, MessageBoxAnswer::Yes);
-        EXPECT_FALSE(outcome.ok);
-        ASSERT_EQ(outcome.messages.size(), 1u);
-        EXPECT_EQ(outcome.messages[0].text, "Unable to open file");
-        EXPECT_EQ(outcome.messages[0].kind, MessageBoxKind::OkError);
-        EXPECT_FALSE(outcome.image.loaded);
+    std::filesystem::create_directories(folder);
+    const struct {
+        std::string path;
+        FileCheck check;
+        uint64_t size;
+        bool doubtful;
+        uint64_t expected;
+    } cases[] = {
+        {"/nonexistent/x.prg", FileCheck::NotImageName, 0, false, 0},
+        {"/nonexistent/x.d64", FileCheck::CannotOpen, 0, false, 0},
+        {folder, FileCheck::CannotOpen, 0, false, 0},
+        {WriteFile("small.d64", std::vector<uint8_t>(91393)), FileCheck::TooSmall, 91393, false, 0},
+        {WriteFile("ok.D64", d64), FileCheck::Accepted, 174848, false, 174848},
+        {WriteFile("odd.d64", odd), FileCheck::Accepted, 175531, true, 174848},
+        {WriteFile("odd.d71", odd), FileCheck::Accepted, 175531, true, 349696},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const ImageFile file = CheckImageFile(c.path, platform::FileSystemImages());
+        EXPECT_EQ(file.check, c.check);
+        EXPECT_EQ(file.size, c.size);
+        EXPECT_EQ(file.sizeDoubtful, c.doubtful);
+        if (c.check == FileCheck::Accepted) {
+            EXPECT_EQ(file.expectedSize, c.expected);
+        }
     }
 }
 
-TEST(OpenImageTest, TooSmallFile) {
-    const Outcome outcome = Open(WriteFile("small.d64", DiskBytes(91393)), MessageBoxAnswer::Yes);
-    EXPECT_FALSE(outcome.ok);
-    ASSERT_EQ(outcome.messages.size(), 1u);
-    EXPECT_EQ(outcome.messages[0].text,
-              "\"small.d64\"\n\nFile is too small to be a D64 or D71 image file.\n\n"
-              "          File size: 91393\nMinimum size: 349696\n\nSelect another image.");
-    EXPECT_EQ(outcome.messages[0].kind, MessageBoxKind::OkError);
-    EXPECT_FALSE(outcome.image.loaded);
+TEST(LoadImageTest, ReadsNoMoreThanAD71ImageAndKeepsTheRealSize) {
+    std::vector<uint8_t> bytes = ImageBuilder::D71().bytes();
+    bytes.resize(kD71Size + 5000, 0xEE);
+    const CountingReader reader(bytes);
+    DiskImage image;
+    ASSERT_TRUE(LoadImage("x.d71", bytes.size(), reader, image));
+    EXPECT_EQ(image.size, bytes.size());
+    EXPECT_EQ(image.bytes.size(), static_cast<size_t>(kD71Size));
+    EXPECT_EQ(*reader.blocksRead.rbegin(), kD71Size / kBlockSize - 1);
+
+    CountingReader shrunk(bytes);
+    shrunk.failAt = 1000;
+    EXPECT_FALSE(LoadImage("x.d71", bytes.size(), shrunk, image));
+    EXPECT_FALSE(image.loaded);
+    EXPECT_TRUE(image.bytes.empty());
 }
 
-TEST(OpenImageTest, WrongSizeAsksAndLoadsTheWholeFileOnYes) {
-    const std::string path = WriteFile("errors.d64", DiskBytes(175531));
-    const Outcome yes = Open(path, MessageBoxAnswer::Yes);
-    EXPECT_TRUE(yes.ok);
-    ASSERT_EQ(yes.messages.size(), 1u);
-    EXPECT_EQ(yes.messages[0].text,
-              "\"errors.d64\"\n\nFile is not the correct size\nfor a .D64 image file\n\n"
-              "         File size: 175531\nExpected size: 174848\n\nContinue?");
-    EXPECT_EQ(yes.messages[0].kind, MessageBoxKind::YesNoWarning);
-    EXPECT_EQ(yes.image.size, 175531u);
-    EXPECT_EQ(yes.image.bytes.size(), 175531u);
+TEST(FileBlocksTest, DirectoryReadsOnlyTheBlocksItNeedsAndMatchesTheWholeImage) {
+    ImageBuilder disk = ImageBuilder::D71("SIDES");
+    disk.WriteChain({{17, 4}}, test::Bytes("\x01\x08rest"));
+    disk.SetEntry(1, 0, {.first = {17, 4}, .name = "PROG"});
+    disk.WriteChain({{40, 2}}, test::Bytes("text"));
+    disk.SetEntry(1, 1, {.type = 0x81, .first = {40, 2}, .name = "TEXT"});
+    const CountingReader reader(disk.bytes());
+    const FileBlocks blocks(reader, "x.d71", disk.bytes().size());
+    const Directory lazy = ReadDirectory(blocks);
+    const Directory whole = ReadDirectory(disk.Image());
 
-    const Outcome no = Open(path, MessageBoxAnswer::No);
-    EXPECT_FALSE(no.ok);
-    EXPECT_FALSE(no.image.loaded);
-    EXPECT_EQ(no.title, "unchanged");
+    EXPECT_FALSE(blocks.failed());
+    ASSERT_EQ(lazy.entries.size(), 2u);
+    EXPECT_EQ(lazy.entries[0].loadAddress, 0x0801);
+    EXPECT_EQ(lazy.blocksFree, whole.blocksFree);
+    EXPECT_EQ(lazy.diskName, whole.diskName);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(lazy.entries[i].loadAddress, whole.entries[i].loadAddress);
+        EXPECT_EQ(lazy.entries[i].name, whole.entries[i].name);
+    }
+    // The directory track, the block map of side two, and the program's first block.
+    std::set<int> expected;
+    for (int sector = 0; sector < 19; ++sector)
+        expected.insert(SectorOffset(18, sector) / kBlockSize);
+    expected.insert(kSide2MapOffset / kBlockSize);
+    expected.insert(SectorOffset(17, 4) / kBlockSize);
+    EXPECT_EQ(reader.blocksRead, expected);
+    EXPECT_EQ(reader.reads, 3);
 }
 
-TEST(OpenImageTest, SizeTestIgnoresTheExtension) {
-    EXPECT_TRUE(Open(WriteFile("a.d71", DiskBytes(kD64Size)), MessageBoxAnswer::No).ok);
-    std::vector<uint8_t> d71 = test::ImageBuilder::D71().bytes();
-    EXPECT_TRUE(Open(WriteFile("b.d64", d71), MessageBoxAnswer::No).ok);
-    const Outcome odd = Open(WriteFile("c.d71", DiskBytes(200000)), MessageBoxAnswer::No);
-    ASSERT_EQ(odd.messages.size(), 1u);
-    EXPECT_NE(odd.messages[0].text.find("for a .D71 image file"), std::string::npos);
-    EXPECT_NE(odd.messages[0].text.find("Expected size: 349696"), std::string::npos);
-}
-
-TEST(OpenImageTest, SmallestAcceptedFileIsAskedAboutSizeThenHeader) {
-    std::vector<uint8_t> bytes = DiskBytes(91394);
-    bytes[kHeaderOffset] = 0;  // no link to the directory
-    const Outcome outcome = Open(WriteFile("tiny.d64", bytes), MessageBoxAnswer::Yes);
-    EXPECT_TRUE(outcome.ok);
-    ASSERT_EQ(outcome.messages.size(), 2u);
-    EXPECT_NE(outcome.messages[0].text.find("Expected size: 174848"), std::string::npos);
-    EXPECT_EQ(outcome.messages[1].text,
-              "\"tiny.d64\"\n\nInvalid bytes found at:\n\nTrack: 18\nSector: 0\n\n"
-              "Possible invalid or corrupt image\n\nContinue?");
-    EXPECT_EQ(outcome.image.size, 91394u);
-}
-
-TEST(OpenImageTest, BadHeaderLinkAsks) {
-    std::vector<uint8_t> bytes = DiskBytes(kD64Size);
-    bytes[kHeaderOffset + 1] = 0x04;
-    const std::string path = WriteFile("bad.d64", bytes);
-    const Outcome yes = Open(path, MessageBoxAnswer::Yes);
-    EXPECT_TRUE(yes.ok);
-    ASSERT_EQ(yes.messages.size(), 1u);
-    EXPECT_EQ(yes.messages[0].kind, MessageBoxKind::YesNoWarning);
-    const Outcome no = Open(path, MessageBoxAnswer::No);
-    EXPECT_FALSE(no.ok);
-    EXPECT_FALSE(no.image.loaded);
+TEST(FileBlocksTest, AFileThatShrankIsAFailureNotOtherBytes) {
+    ImageBuilder disk = ImageBuilder::D64("GONE");
+    disk.WriteChain({{19, 4}}, test::Bytes("\x01\x08rest"));
+    disk.SetEntry(1, 0, {.first = {19, 4}, .name = "PROG"});
+    CountingReader reader(disk.bytes());
+    reader.failAt = SectorOffset(19, 4) + 1;  // the directory reads, the program's block not
+    const FileBlocks blocks(reader, "x.d64", disk.bytes().size());
+    const Directory dir = ReadDirectory(blocks);
+    EXPECT_TRUE(blocks.failed());
+    EXPECT_EQ(blocks.Byte(SectorOffset(19, 4) + 2), 0);
+    EXPECT_FALSE(dir.entries.at(0).loadAddress);
 }
 
 }  // namespace

@@ -11,10 +11,10 @@
 #include <random>
 #include <sstream>
 
-#include "disk/file_chain.h"
 #include "render/tmp_source_builder.h"
 #include "support/viewer_fixture.h"
 #include "viewer/first_block.h"
+#include "viewer/listed_file.h"
 
 namespace varnello::render {
 namespace {
@@ -211,16 +211,9 @@ std::vector<std::vector<uint8_t>> ReadImageFiles(const std::string& image) {
     std::vector<std::vector<uint8_t>> files;
     if (h.dialog.OpenImageFile(image) != viewer::OpenResult::Opened)
         return files;
-    for (const viewer::DirEntry& row : h.dialog.directoryRows()) {
-        const viewer::EntryValues entry = viewer::ReadEntryValues(row);
-        std::vector<uint8_t> bytes;
-        if (viewer::CheckFirstBlock(h.dialog.image(), entry) == viewer::FirstBlock::Readable) {
-            disk::FileData data;
-            const int length = disk::ReadFileChain(h.dialog.image(), entry.firstTrack,
-                                                   entry.firstSector, data, h.window);
-            bytes.assign(data.bytes.begin(), data.bytes.begin() + std::max(length, 0));
-        }
-        files.push_back(std::move(bytes));
+    for (size_t row = 0; row < h.dialog.directoryRows().size(); ++row) {
+        files.push_back(viewer::ReadListedFile(h.dialog, static_cast<int>(row), h.window)
+                            .value_or(std::vector<uint8_t>()));
     }
     return files;
 }

@@ -1,9 +1,9 @@
-#include "disk/image_reader.h"
+#include "platform/image_reader.h"
 
 #include <filesystem>
 #include <fstream>
 
-namespace varnello::disk {
+namespace varnello::platform {
 
 namespace {
 
@@ -39,4 +39,4 @@ const ImageReader& FileSystemImages() {
     return reader;
 }
 
-}  // namespace varnello::disk
+}  // namespace varnello::platform

@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-namespace varnello::disk {
+namespace varnello::platform {
 
 class ImageReader {
   public:
@@ -25,4 +25,4 @@ class ImageReader {
 // Reads the files of the file system.
 const ImageReader& FileSystemImages();
 
-}  // namespace varnello::disk
+}  // namespace varnello::platform
