@@ -58,7 +58,8 @@ struct StyledListing {
 // The lines a browser shows for the listing's page: runs of blanks collapsed to one blank,
 // blanks at the start of a line dropped, a blank before a line break kept, a no-break space
 // shown as a blank; an empty line for each rule and each table edge, a line for each table
-// cell. Runs keep their colours; a blank that stays keeps the colour of its own run.
+// cell but an empty last one. Runs keep their colours; a blank that stays keeps the colour of its
+// own run.
 std::vector<TextLine> ShownLines(const StyledListing& listing);
 
 }  // namespace varnello::platform
