@@ -107,12 +107,11 @@ const std::vector<uint8_t> kTwoBanks = {
     0x00,                                                         // skipped
     10,   0,   0x00, 0x99, ' ',  ' ', 'A',  0xCB, 0x5E, 0x5F, 0,  // 10 print  a status
     20,   0,   0x00, '"',  ' ',  ' ', '"',  0xFE, 0x80, ' ',  0,  // 20 "  " adc
-    0,    0,   0,                                                 // end of bank 0
-    0x05,                                                         // skipped
-    'U',  0,   0,    0,    0,                                     // Section Title only
-    0x00,                                                         // skipped
-    30,   0,   0x00, 0x80, 0xFF, ' ',                             // 30 end pi
-    0,    0,   0,                                                 // end of bank 1
+    0,    0,   0,                      // end of bank 0; bank 1 skips these three bytes
+    0x05, 'U', 0,    0,    0,    0,    // Section Title {wht}u, three empty texts
+    0x00,                              // skipped
+    30,   0,   0x00, 0x80, 0xFF, ' ',  // 30 end pi
+    0,    0,   0,                      // end of bank 1
 };
 
 }  // namespace
