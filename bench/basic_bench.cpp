@@ -1,4 +1,4 @@
-// The BASIC listing of a program filling a 200-block file.
+// The BASIC listing of a program filling a 200-block file, and its page.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 
 #include "render/basic_listing.h"
 #include "render/basic_program_builder.h"
+#include "render/listing_page.h"
 
 namespace varnello::render {
 namespace {
@@ -53,7 +54,8 @@ void BM_ListBasicProgram(benchmark::State& state) {
             state.SkipWithError("the program did not list");
             break;
         }
-        pageSize = listing.page.size();
+        // The viewer writes the page of every listing it shows.
+        pageSize = ListingPage(listing.listing).size();
     }
     state.counters["program_bytes"] = static_cast<double>(program.size());
     state.counters["page_bytes"] = static_cast<double>(pageSize);

@@ -50,10 +50,10 @@ std::string SaveWithFile(ImageBuilder& image, int lastTrack, std::string_view na
     return image.Save(std::string(name) + (lastTrack > 35 ? ".d71" : ".d64"));
 }
 
-// A BASIC V2 line: PRINT "<text>";:FOR I=1 TO 10:POKE 53280,I:NEXT
-std::vector<uint8_t> BasicLineContent(int number) {
+// A BASIC V2 line: PRINT "LINE <number><tail>";:FOR I=1 TO 10:POKE 53280,I:NEXT
+std::vector<uint8_t> BasicLineContent(int number, std::string_view tail) {
     std::vector<uint8_t> line = {0x99, '"', 0x1C};  // PRINT, quote, {red}
-    const std::string text = "LINE " + std::to_string(number) + " OF A LONG PROGRAM";
+    const std::string text = "LINE " + std::to_string(number) + std::string(tail);
     line.insert(line.end(), text.begin(), text.end());
     const std::string rest =
         "\";:\x81I\xb2"
@@ -62,6 +62,33 @@ std::vector<uint8_t> BasicLineContent(int number) {
         "53280,I:\x82";
     line.insert(line.end(), rest.begin(), rest.end());
     return line;
+}
+
+std::vector<uint8_t> BasicLineContent(int number) {
+    return BasicLineContent(number, " OF A LONG PROGRAM");
+}
+
+// With symbols: the up arrow (0x5E), the left arrow (0x5F), the pound sign (0x5C) and pi (0xFF
+// and 0x7E) in the text.
+std::vector<uint8_t> SymbolLineContent(int number) {
+    return BasicLineContent(number, " \x5E\x5F \x5C\xFF\x7E OF A LONG PROGRAM");
+}
+
+// A 170-block program `name` loading at $0801, of lines made by `content`.
+std::string SaveBasicImage(std::string_view name, std::vector<uint8_t> (*content)(int)) {
+    constexpr size_t kSize = 170 * 254;
+    std::vector<render::test::BasicLine> lines;
+    size_t linesSize = 0;
+    for (uint16_t number = 10; 2 + linesSize + 64 < kSize; number += 10) {
+        lines.push_back({number, content(number)});
+        linesSize += 4 + lines.back().content.size() + 1;
+    }
+    std::vector<uint8_t> bytes = {0x01, 0x08};  // load address $0801
+    const std::vector<uint8_t> program = render::test::BuildProgram(0x0801, lines);
+    bytes.insert(bytes.end(), program.begin(), program.end());
+    bytes.resize(kSize, 0);
+    ImageBuilder image = ImageBuilder::D64("BASIC DISK", "64");
+    return SaveWithFile(image, 35, name, bytes);
 }
 
 }  // namespace
@@ -80,19 +107,11 @@ std::string SaveLargestFileImage() {
 }
 
 std::string SaveLargeBasicImage() {
-    constexpr size_t kSize = 170 * 254;
-    std::vector<render::test::BasicLine> lines;
-    size_t linesSize = 0;
-    for (uint16_t number = 10; 2 + linesSize + 64 < kSize; number += 10) {
-        lines.push_back({number, BasicLineContent(number)});
-        linesSize += 4 + lines.back().content.size() + 1;
-    }
-    std::vector<uint8_t> bytes = {0x01, 0x08};  // load address $0801
-    const std::vector<uint8_t> program = render::test::BuildProgram(0x0801, lines);
-    bytes.insert(bytes.end(), program.begin(), program.end());
-    bytes.resize(kSize, 0);
-    ImageBuilder image = ImageBuilder::D64("BASIC DISK", "64");
-    return SaveWithFile(image, 35, "LONG PROGRAM", bytes);
+    return SaveBasicImage("LONG PROGRAM", BasicLineContent);
+}
+
+std::string SaveSymbolBasicImage() {
+    return SaveBasicImage("SYMBOL PROGRAM", SymbolLineContent);
 }
 
 }  // namespace varnello::bench

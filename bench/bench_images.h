@@ -15,4 +15,7 @@ std::string SaveLargestFileImage();
 // A D64 whose first file is a 170-block BASIC V2 program loading at $0801.
 std::string SaveLargeBasicImage();
 
+// The same with the up arrow, the left arrow, the pound sign and pi in every line.
+std::string SaveSymbolBasicImage();
+
 }  // namespace varnello::bench

@@ -104,6 +104,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const std::string largest = bench::SaveLargestFileImage();
     const std::string basic = bench::SaveLargeBasicImage();
+    const std::string symbols = bench::SaveSymbolBasicImage();
     const auto add = [](const char* name, void (*run)(benchmark::State&, const std::string&),
                         const std::string& image) {
         benchmark::RegisterBenchmark(name, run, image)->Unit(benchmark::kMillisecond);
@@ -113,6 +114,8 @@ int main(int argc, char** argv) {
     add("SwitchToAssembly/window", SwitchToAssemblyWindow, largest);
     add("SelectLargeBasic/core", SelectCore, basic);
     add("SelectLargeBasic/window", SelectWindow, basic);
+    add("SelectSymbolBasic/core", SelectCore, symbols);
+    add("SelectSymbolBasic/window", SelectWindow, symbols);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

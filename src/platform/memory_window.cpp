@@ -55,11 +55,13 @@ void MemoryWindow::Navigate(const std::string& path) {
     navigations_.push_back(path);
     pagePath_ = path;
     page_.clear();
+    listing_.reset();
 }
 
 void MemoryWindow::ShowPage(std::string html) {
     page_ = std::move(html);
     pagePath_.clear();
+    listing_.reset();
 }
 
 void MemoryWindow::EnableMenuItem(int commandId, bool enabled) {

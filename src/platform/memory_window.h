@@ -36,6 +36,7 @@ class MemoryWindow : public Window {
     void EnableMenuItem(int commandId, bool enabled) override;
     void Navigate(const std::string& path) override;
     void ShowPage(std::string html) override;
+    void ShowListing(StyledListing listing) override { listing_ = std::move(listing); }
     void ListDeleteAllItems() override { rows_.clear(); }
     void ListInsertItem(int index, const std::string& text) override;
     void ListSetItemText(int index, int column, const std::string& text) override;
@@ -59,6 +60,8 @@ class MemoryWindow : public Window {
     const std::string& page() const { return page_; }
     // The file the browser shows; empty when it shows a page from memory.
     const std::string& pagePath() const { return pagePath_; }
+    // The listing shown in place of the page; nothing after a page of another kind.
+    const std::optional<StyledListing>& listing() const { return listing_; }
     const std::vector<Message>& messages() const { return messages_; }
     // Paths the browser was told to load, in order.
     const std::vector<std::string>& navigations() const { return navigations_; }
@@ -80,6 +83,7 @@ class MemoryWindow : public Window {
     std::string title_;
     std::string page_;
     std::string pagePath_;
+    std::optional<StyledListing> listing_;
     std::map<int, std::string> texts_;
     std::set<int> visible_;
     std::set<int> enabled_;

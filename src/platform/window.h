@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/message_box.h"
+#include "platform/styled_listing.h"
 
 namespace varnello::platform {
 
@@ -31,6 +32,9 @@ class Window : public MessageBoxHost {
     // the path is the one shown; ShowPage shows a page held in memory.
     virtual void Navigate(const std::string& path) = 0;
     virtual void ShowPage(std::string html) = 0;
+    // A listing, whose page was handed over by Navigate or ShowPage just before: the window may
+    // paint the listing itself in place of that page.
+    virtual void ShowListing(StyledListing listing) = 0;
 
     // The directory list.
     virtual void ListDeleteAllItems() = 0;

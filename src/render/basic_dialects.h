@@ -13,9 +13,10 @@ inline constexpr std::string_view SuperExpanderC64Title = "Super Expander progra
 inline constexpr std::string_view SimonsBasicTitle = "SIMONs' BASIC program";
 inline constexpr std::string_view FastAssemblerTitle = "Fast Assembler program";
 
-// The byte 0x06 (CTRL left arrow), written this way in or out of quotes.
+// The byte 0x06 (CTRL left arrow), written in or out of quotes as "{CTRL \u2190}" with the name
+// in red.
 inline constexpr uint8_t CtrlLeftArrowByte = 0x06;
-inline constexpr std::string_view CtrlLeftArrowText = "{<font color=\"red\">CTRL &larr;</font>}";
+inline constexpr std::string_view CtrlLeftArrowName = "CTRL \u2190";
 
 // A dialect token whose conditions hold. The keyword may be empty: the title is still written,
 // but the byte is then no keyword.

@@ -8,6 +8,7 @@
 
 #include "render/basic_dialects.h"
 #include "render/basic_tables.h"
+#include "render/listing_page.h"
 
 namespace varnello::render {
 
@@ -37,6 +38,8 @@ void AppendNumber(std::string& out, long value) {
     out.append(digits, result.ptr);
 }
 
+using platform::TextColour;
+
 class Lister {
   public:
     Lister(std::span<const uint8_t> program, bool epyxMode) : m_p(program), m_epyx(epyxMode) {}
@@ -55,13 +58,18 @@ class Lister {
     // Handles the byte at `index`; returns true when it also took the next byte.
     bool Classify(long index);
     void AppendCharacter(uint8_t c, bool runnable);
-    void AppendRed(std::string_view keyword);
+    // Plain text joins the plain run before it; every coloured keyword is a run of its own.
+    void AppendPlain(std::string_view text);
+    void AppendPlain(char c) { AppendPlain(std::string_view(&c, 1)); }
+    void AppendColoured(TextColour colour, std::string_view keyword);
+    platform::TextLine& Line() { return m_lines.back(); }
+    bool ShorterThanAListing() const;
     BasicListing Failure();
 
     std::span<const uint8_t> m_p;
     bool m_epyx;
     long m_base = 0;
-    std::string m_page;
+    std::vector<platform::TextLine> m_lines;
     std::string m_status;
     bool m_dialectSeen = false;
     uint8_t m_lastPlain = 0;
@@ -83,7 +91,17 @@ bool Lister::FindBase() {
 }
 
 BasicListing Lister::Failure() {
-    return BasicListing{std::string(), "Ok", true};
+    return BasicListing{{}, "Ok", true};
+}
+
+// Fewer than 11 bytes of lines on the page: no line, or one as short as "10 a".
+bool Lister::ShorterThanAListing() const {
+    if (m_lines.size() > 1)
+        return false;
+    std::string html;
+    if (!m_lines.empty())
+        AppendLineHtml(html, m_lines.front());
+    return m_lines.empty() || html.size() + std::string_view("<br>\r\n").size() < 11;
 }
 
 BasicListing Lister::Run() {
@@ -91,11 +109,6 @@ BasicListing Lister::Run() {
     if (!FindBase()) {
         return Failure();
     }
-    m_page.reserve(BasicPageHead.size() + 8 * m_p.size() + 64);
-    m_page.append(BasicPageHead);
-    m_page.append("<p>");
-    const size_t bodyStart = m_page.size();
-
     long guard = 0;
     if (Word(0) != 0) {
         long address = m_base;
@@ -109,12 +122,14 @@ BasicListing Lister::Run() {
                 if (IsBasicLoadAddress(m_base)) {
                     break;
                 }
-                m_page.append("<c>Unable to display as a BASIC program!</c></p></body></html>");
-                return BasicListing{std::move(m_page), std::move(m_status), true};
+                return BasicListing{{}, std::move(m_status), true};
             }
             guard += 2;
-            AppendNumber(m_page, Word(offset + 2));
-            m_page.push_back(' ');
+            m_lines.emplace_back();
+            std::string number;
+            AppendNumber(number, Word(offset + 2));
+            number.push_back(' ');
+            AppendPlain(number);
 
             // The link, not the terminator, bounds the line.
             const long count = link - address - 4;
@@ -126,7 +141,6 @@ BasicListing Lister::Run() {
                 }
                 ++guard;
             }
-            m_page.append("<br>\r\n");
             address = link;
             if (guard > n) {
                 break;
@@ -134,20 +148,30 @@ BasicListing Lister::Run() {
         }
     }
 
-    if (guard > n || m_page.size() - bodyStart < 11) {
+    if (guard > n || ShorterThanAListing()) {
         return Failure();
     }
-    m_page.append("</p></body></html>");
     if (!m_dialectSeen) {
         m_status = "BASIC program";
     }
-    return BasicListing{std::move(m_page), std::move(m_status), false};
+    platform::StyledListing listing{platform::ListingKind::Basic, {}};
+    listing.sections.push_back({{}, std::move(m_lines)});
+    return BasicListing{std::move(listing), std::move(m_status), false};
 }
 
-void Lister::AppendRed(std::string_view keyword) {
-    m_page.append("<font color=\"red\">");
-    m_page.append(keyword);
-    m_page.append("</font>");
+void Lister::AppendPlain(std::string_view text) {
+    platform::TextLine& line = Line();
+    if (text.empty())
+        return;
+    if (line.empty() || line.back().colour != TextColour::Plain) {
+        line.push_back({std::string(text), TextColour::Plain});
+    } else {
+        line.back().text.append(text);
+    }
+}
+
+void Lister::AppendColoured(TextColour colour, std::string_view keyword) {
+    Line().push_back({std::string(keyword), colour});
 }
 
 bool Lister::Classify(long index) {
@@ -163,7 +187,9 @@ bool Lister::Classify(long index) {
         m_quote && c1 == c && (c == 0x11 || c == 0x14 || c == 0x1D || c == 0x20 || c >= 0x60);
 
     if (c == CtrlLeftArrowByte) {
-        m_page.append(CtrlLeftArrowText);
+        AppendPlain('{');
+        AppendColoured(TextColour::Red, CtrlLeftArrowName);
+        AppendPlain('}');
         m_status = SuperExpanderVicTitle;
         m_dialectSeen = true;
         return false;
@@ -171,9 +197,8 @@ bool Lister::Classify(long index) {
 
     if (!m_quote) {
         if (const auto vic = MatchVicSingleByte(c, m_base)) {
-            m_page.append("<font color=\"red\">");
-            m_page.append(TrimsKeyword(c1) ? Trimmed(vic->keyword) : vic->keyword);
-            m_page.append("</font>");
+            AppendColoured(TextColour::Red,
+                           TrimsKeyword(c1) ? Trimmed(vic->keyword) : vic->keyword);
             m_status = vic->title;
             m_dialectSeen = true;
             return false;
@@ -188,24 +213,22 @@ bool Lister::Classify(long index) {
             pair = Basic7PairKeyword(c, c1, m_epyx);
         }
         if (!pair.empty()) {
-            AppendRed(TrimsKeyword(c2) ? Trimmed(pair) : pair);
+            AppendColoured(TextColour::Red, TrimsKeyword(c2) ? Trimmed(pair) : pair);
             return true;
         }
 
         if (c >= 0x80 && c <= 0xFD) {
             if ((c == 0x89 || c == 0x8D) && m_lastPlain != 0x20 && m_lastPlain != 0x3A) {
-                m_page.push_back(' ');
+                AppendPlain(' ');
             }
             const std::string_view raw = SingleByteKeyword(c, m_epyx);
             const std::string_view keyword = TrimsKeyword(c1) ? Trimmed(raw) : raw;
             if (c >= 0xCC) {
-                AppendRed(keyword);
-            } else if (keyword.size() > 1) {
-                m_page.append("<font color=\"blue\">");
-                m_page.append(keyword);
-                m_page.append("</font>");
+                AppendColoured(TextColour::Red, keyword);
+            } else if (IsBlueKeyword(keyword)) {
+                AppendColoured(TextColour::Blue, keyword);
             } else {
-                m_page.append(keyword);
+                AppendPlain(keyword);
             }
             m_lastPlain = c;
             return false;
@@ -227,16 +250,16 @@ void Lister::AppendCharacter(uint8_t c, bool runnable) {
         m_pendingRun.push_back('}');
     } else if (m_runCount > 1) {
         // The byte in hand ends the run and is already counted in it.
-        m_page.append(m_pendingRun);
+        AppendPlain(m_pendingRun);
         m_runCount = 1;
     } else if (name == "space") {
-        m_page.push_back(' ');
-    } else if (name.size() > 1 && name[0] != '&') {
-        m_page.push_back('{');
-        m_page.append(name);
-        m_page.push_back('}');
+        AppendPlain(' ');
+    } else if (name.size() > 1 && !IsOneCharacter(name)) {
+        AppendPlain('{');
+        AppendPlain(name);
+        AppendPlain('}');
     } else {
-        m_page.append(name);
+        AppendPlain(name);
     }
     m_lastPlain = c;
 }

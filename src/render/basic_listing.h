@@ -1,10 +1,12 @@
-// The colour-coded HTML listing of a tokenised Commodore BASIC program (V2.0, 7.0 and the
+// The colour-coded listing of a tokenised Commodore BASIC program (V2.0, 7.0 and the
 // extension keywords of Simons' BASIC, Super Expander, Fast Assembler and Epyx BASIC).
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string>
+
+#include "platform/styled_listing.h"
 
 namespace varnello::render {
 
@@ -19,10 +21,9 @@ inline constexpr int kFastAssemblerLoadAddress = 0x121C;
 bool IsBasicLoadAddress(long address);
 
 struct BasicListing {
-    // The whole page when the listing succeeded. On failure it is empty, except after a bad
-    // link at an unusual base address, where it holds the lines listed so far and an
-    // "Unable to display" note; the caller shows BasicFailurePage in either case.
-    std::string page;
+    // The lines when the listing succeeded (ListingPage writes its page); empty on failure,
+    // where the caller shows BasicFailurePage.
+    platform::StyledListing listing;
     // The program kind for the status line: "BASIC program", a dialect title, or "Ok" on
     // failure. After a bad link at an unusual base address it is the title of the last dialect
     // step that applied before it, or empty when none did: the status line is then left as it is.

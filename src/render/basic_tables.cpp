@@ -10,8 +10,8 @@ const std::string_view BasicTokens[126] = {
     /* 90 */ "stop", "on ", "wait ", "load", "save", "verify", "def ", "poke ",
     /* 98 */ "print#", "print ", "cont", "list", "clr", "cmd", "sys ", "open ",
     /* A0 */ "close ", "get ", "new", "tab(", " to ", "fn ", "spc(", " then ",
-    /* A8 */ " not ", " step ", "+", "-", "*", "/", "&uarr;", " and ",
-    /* B0 */ " or ", "&gt;", "=", "&lt;", "sgn", "int", "abs", "usr",
+    /* A8 */ " not ", " step ", "+", "-", "*", "/", "\u2191", " and ",
+    /* B0 */ " or ", ">", "=", "<", "sgn", "int", "abs", "usr",
     /* B8 */ "fre", "pos", "sqr", "rnd", "log", "exp", "cos", "sin",
     /* C0 */ "tan", "atn", "peek", "len", "str$", "val", "asc", "chr$",
     /* C8 */ "left$", "right$", "mid$", "go", "rgr", "rclr", "~", "joy",
@@ -42,34 +42,34 @@ const std::string_view PetsciiNames[256] = {
     /* 08 */ "caselock", "", "", "", "", "return", "lowercase", "",
     /* 10 */ "", "down", "rvs", "home", "del", "", "", "",
     /* 18 */ "", "", "", "", "red", "right", "grn", "blu",
-    /* 20 */ "space", "!", "\"", "#", "$", "%", "&amp;", "'",
+    /* 20 */ "space", "!", "\"", "#", "$", "%", "&", "'",
     /* 28 */ "(", ")", "*", "+", ",", "-", ".", "/",
     /* 30 */ "0", "1", "2", "3", "4", "5", "6", "7",
-    /* 38 */ "8", "9", ":", ";", "&lt;", "=", "&gt;", "?",
+    /* 38 */ "8", "9", ":", ";", "<", "=", ">", "?",
     /* 40 */ "@", "a", "b", "c", "d", "e", "f", "g",
     /* 48 */ "h", "i", "j", "k", "l", "m", "n", "o",
     /* 50 */ "p", "q", "r", "s", "t", "u", "v", "w",
-    /* 58 */ "x", "y", "z", "[", "&pound;", "]", "&uarr;", "&larr;",
+    /* 58 */ "x", "y", "z", "[", "\u00A3", "]", "\u2191", "\u2190",
     /* 60 */ "shift *", "A", "B", "C", "D", "E", "F", "G",
     /* 68 */ "H", "I", "J", "K", "L", "M", "N", "O",
     /* 70 */ "P", "Q", "R", "S", "T", "U", "V", "W",
-    /* 78 */ "X", "Y", "Z", "shift +", "c= -", "shift -", "&#960;", "c= *",
+    /* 78 */ "X", "Y", "Z", "shift +", "c= -", "shift -", "\u03C0", "c= *",
     /* 80 */ "", "c= 1", "", "", "", "f1", "f3", "f5",
     /* 88 */ "f7", "f2", "f4", "f6", "f8", "shift return", "uppercase", "",
     /* 90 */ "blk", "up", "off", "clr", "insert", "c= 2", "c= 3", "c= 4",
     /* 98 */ "c= 5", "c= 6", "c= 7", "c= 8", "pur", "left", "yel", "cyn",
     /* A0 */ "space", "c= k", "c= i", "c= t", "c= @", "c= g", "c= +", "c= m",
-    /* A8 */ "c= &pound;", "shift &pound;", "c= n", "c= q", "c= d", "c= z", "c= s", "c= p",
+    /* A8 */ "c= \u00A3", "shift \u00A3", "c= n", "c= q", "c= d", "c= z", "c= s", "c= p",
     /* B0 */ "c= a", "c= e", "c= r", "c= w", "c= h", "c= j", "c= l", "c= y",
     /* B8 */ "c= u", "c= o", "shift @", "c= f", "c= c", "c= x", "c= v", "c= b",
     /* C0 */ "shift *", "A", "B", "C", "D", "E", "F", "G",
     /* C8 */ "H", "I", "J", "K", "L", "M", "N", "O",
     /* D0 */ "P", "Q", "R", "S", "T", "U", "V", "W",
-    /* D8 */ "X", "Y", "Z", "shift +", "c= -", "shift -", "&#960;", "c= *",
+    /* D8 */ "X", "Y", "Z", "shift +", "c= -", "shift -", "\u03C0", "c= *",
     /* E0 */ "space", "c= k", "c= i", "c= t", "c= @", "c= g", "c= +", "c= m",
-    /* E8 */ "c= &pound;", "shift &pound;", "c= n", "c= q", "c= d", "c= z", "c= s", "c= p",
+    /* E8 */ "c= \u00A3", "shift \u00A3", "c= n", "c= q", "c= d", "c= z", "c= s", "c= p",
     /* F0 */ "c= a", "c= e", "c= r", "c= w", "c= h", "c= j", "c= l", "c= y",
-    /* F8 */ "c= u", "c= o", "shift @", "c= f", "c= c", "c= x", "c= v", "&#960;",
+    /* F8 */ "c= u", "c= o", "shift @", "c= f", "c= c", "c= x", "c= v", "\u03C0",
 };
 
 const std::string_view BasicPageHead =
@@ -85,5 +85,13 @@ const std::string_view BasicFailurePage =
     "<h3><font color=\"red\">Unable to display as a BASIC program</font></h3>\r\n"
     "</body></html>\r\n";
 // clang-format on
+
+bool IsOneCharacter(std::string_view text) {
+    size_t starts = 0;
+    for (const char c : text) {
+        starts += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }
+    return starts == 1;
+}
 
 }  // namespace varnello::render

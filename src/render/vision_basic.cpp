@@ -6,6 +6,9 @@
 // terminator.
 #include "render/vision_basic.h"
 
+#include <string>
+#include <utility>
+
 #include "platform/text.h"
 #include "render/basic_tables.h"
 #include "render/vision_basic_tables.h"
@@ -14,28 +17,11 @@ namespace varnello::render {
 
 namespace {
 
-constexpr std::string_view kHeaderTitles[4] = {"Section Title", "Author", "Date/Version",
-                                               "Description"};
+using platform::TextColour;
+using platform::TextLine;
 
-std::string EscapeHtml(std::string_view text) {
-    std::string out;
-    for (char ch : text) {
-        switch (ch) {
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '&':
-                out += "&amp;";
-                break;
-            default:
-                out += ch;
-        }
-    }
-    return out;
-}
+constexpr std::string_view kHeaderTitles[4] = {
+    "Section Title:", "Author:", "Date/Version:", "Description:"};
 
 // Removes the blanks a keyword carries, for keywords written before "(" or ":".
 std::string_view TrimBlanks(std::string_view text) {
@@ -52,46 +38,52 @@ std::string_view TrimBefore(std::string_view keyword, uint8_t following) {
     return following == '(' || following == ':' ? TrimBlanks(keyword) : keyword;
 }
 
-void AppendFont(std::string& page, std::string_view colour, std::string_view text) {
-    page += "<font color=\"";
-    page += colour;
-    page += "\">";
-    page += text;
-    page += "</font>";
+void AppendPlain(TextLine& line, std::string_view text) {
+    if (text.empty())
+        return;
+    if (line.empty() || line.back().colour != TextColour::Plain) {
+        line.push_back({std::string(text), TextColour::Plain});
+    } else {
+        line.back().text.append(text);
+    }
+}
+
+void AppendColoured(TextLine& line, TextColour colour, std::string_view text) {
+    line.push_back({std::string(text), colour});
 }
 
 // A character by its name: a blank as itself, a control code or graphic in braces, a single
-// character or an HTML entity unchanged.
-void AppendCharacter(std::string& page, uint8_t c) {
+// character unchanged.
+void AppendCharacter(TextLine& line, uint8_t c) {
     const std::string_view name = PetsciiNames[c];
     if (name == "space") {
-        page += ' ';
-    } else if (name.size() > 1 && name.front() != '&') {
-        page += '{';
-        page += name;
-        page += '}';
+        AppendPlain(line, " ");
+    } else if (name.size() > 1 && !IsOneCharacter(name)) {
+        AppendPlain(line, "{");
+        AppendPlain(line, name);
+        AppendPlain(line, "}");
     } else {
-        page += name;
+        AppendPlain(line, name);
     }
 }
 
 class VisionLister {
   public:
     VisionLister(std::span<const uint8_t> program, std::string_view fileName)
-        : p_(program), name_(EscapeHtml(fileName)) {
+        : p_(program), name_(fileName) {
         for (size_t i = 0; i < 8; ++i) {
             noHeaders_ = noHeaders_ && ByteAt(i) == 0;
         }
     }
 
-    std::string List() {
-        std::string page(BasicPageHead);
+    platform::StyledListing List() {
+        platform::StyledListing listing{platform::ListingKind::VisionBasic, {}};
         int bank = 0;
         for (size_t pos = 0; pos < p_.size();) {
-            pos = ListBank(page, pos, bank++);
+            listing.sections.emplace_back();
+            pos = ListBank(listing.sections.back(), pos, bank++);
         }
-        page += "\n</body></html>";
-        return page;
+        return listing;
     }
 
   private:
@@ -101,18 +93,16 @@ class VisionLister {
     uint8_t ByteAt(size_t i) const { return i < p_.size() ? p_[i] : 0; }
 
     // Lists the bank starting at `pos`; returns where the next bank starts.
-    size_t ListBank(std::string& page, size_t pos, int bank) {
-        page += platform::Format(
-            "<hr><div style=\"font-family:sans-serif;font-size:11pt\">\n<table>\n"
-            "<tr><td>Bank:</td><td>%d</td></tr>\n",
-            bank);
+    size_t ListBank(platform::ListingSection& section, size_t pos, int bank) {
+        section.fields.push_back({"Bank:", {{std::to_string(bank), TextColour::Plain}}});
         if (noHeaders_) {
             pos += 8;
         } else {
-            pos = ListHeader(page, pos);
+            pos = ListHeader(section.fields, pos);
         }
-        page += "</table></div>\n";
-        page += platform::Format("<hr>\n<p>%d ", ByteAt(pos) + 256 * ByteAt(pos + 1));
+        std::vector<TextLine>& lines = section.lines;
+        lines.emplace_back();
+        AppendPlain(lines.back(), platform::Format("%d ", ByteAt(pos) + 256 * ByteAt(pos + 1)));
 
         const size_t n = p_.size();
         size_t p = pos + 3;
@@ -130,82 +120,82 @@ class VisionLister {
                 if (p_[p + 1] == 0 && p_[p + 2] == 0) {
                     break;  // the end marker of the bank
                 }
-                page += platform::Format("<br>\n%d ", p_[p + 1] + 256 * p_[p + 2]);
+                lines.emplace_back();
+                AppendPlain(lines.back(), platform::Format("%d ", p_[p + 1] + 256 * p_[p + 2]));
                 p += 4;
                 continue;
             }
-            p += ListByte(page, c);
+            p += ListByte(lines.back(), c);
         }
-        page += "</p>";
         return p + 1;
     }
 
-    // Writes the name row and the four header texts; returns the position of the first line
-    // number.
-    size_t ListHeader(std::string& page, size_t pos) {
-        page += "<tr><td>Program&nbsp;Name:</td><td>" + name_ + "</td></tr>\n";
-        page += "<tr><td>" + std::string(kHeaderTitles[0]) + ":</td><td>";
+    // Adds the name and the four header texts; returns the position of the first line number.
+    size_t ListHeader(std::vector<platform::ListingField>& fields, size_t pos) {
+        fields.push_back({"Program\u00A0Name:", {{name_, TextColour::Plain}}});
+        fields.push_back({std::string(kHeaderTitles[0]), {}, false});
         int section = 0;
         pos += 3;
         while (pos + 1 < p_.size()) {
             const uint8_t b = p_[pos];
             if (b == 0) {
-                page += "</td></tr>\n";
+                fields.back().ended = true;
                 if (++section == 4) {
                     break;
                 }
-                page +=
-                    "<tr><td valign=\"top\">" + std::string(kHeaderTitles[section]) + ":</td><td>";
+                fields.push_back({std::string(kHeaderTitles[section]), {}, false});
             }
-            AppendCharacter(page, b);  // header texts are written without runs
+            AppendCharacter(fields.back().text, b);  // header texts are written without runs
             ++pos;
         }
         return pos + 2;  // past the byte after the last text's terminator
     }
 
     // Lists one content byte; returns how many bytes it took.
-    size_t ListByte(std::string& page, uint8_t c) {
+    size_t ListByte(TextLine& line, uint8_t c) {
         if (c == 0x22) {
             quote_ = !quote_;
         }
         if (!quote_) {
             if (c >= 0x80 && c <= 0xCA) {
                 const std::string_view keyword = BasicTokens[c - 0x80];
-                if (keyword.size() > 1) {
-                    AppendFont(page, "blue", keyword);
+                if (IsBlueKeyword(keyword)) {
+                    AppendColoured(line, TextColour::Blue, keyword);
                 } else {
-                    page += keyword;
+                    AppendPlain(line, keyword);
                 }
                 return 1;
             }
             if (c >= 0xCB && c <= 0xFB) {
-                AppendFont(page, "red", TrimBefore(VisionTokens[c - 0xCB], next_));
+                AppendColoured(line, TextColour::Red, TrimBefore(VisionTokens[c - 0xCB], next_));
                 return 1;
             }
             if (c == 0xFC && next_ >= 0x80 && next_ <= 0xBC) {
                 if (next_ == 0x9E && after_ == 0x9C) {  // "bmp" and "clr" make one keyword
-                    AppendFont(page, "red", "bmpclr");
+                    AppendColoured(line, TextColour::Red, "bmpclr");
                     return 3;
                 }
-                AppendFont(page, "red", TrimBefore(VisionFCTokens[next_ - 0x80], after_));
+                AppendColoured(line, TextColour::Red,
+                               TrimBefore(VisionFCTokens[next_ - 0x80], after_));
                 return 2;
             }
             if (c == 0xFE && next_ >= 0x80 && next_ <= 0xB7) {
-                AppendFont(page, "green", VisionMnemonics[next_ - 0x80]);
+                AppendColoured(line, TextColour::Green, VisionMnemonics[next_ - 0x80]);
                 return 2;
             }
             if (c == 0xFF && next_ >= 0x80 && next_ <= 0x8F) {
-                AppendFont(page, "green", TrimBefore(VisionFFTokens[next_ - 0x80], after_));
+                AppendColoured(line, TextColour::Green,
+                               TrimBefore(VisionFFTokens[next_ - 0x80], after_));
                 return 2;
             }
         }
-        ListCharacter(page, c);
+        ListCharacter(line, c);
         return 1;
     }
 
     // Inside quotes a run of equal cursor, blank or graphic bytes is written once as
     // "{count name}" when its last byte is reached.
-    void ListCharacter(std::string& page, uint8_t c) {
+    void ListCharacter(TextLine& line, uint8_t c) {
         const bool runnable =
             quote_ && next_ == c && (c == 0x11 || c == 0x14 || c == 0x1D || c == 0x20 || c >= 0x60);
         if (runnable) {
@@ -214,10 +204,10 @@ class VisionLister {
                 platform::Format("{%d %.*s}", runCount_, static_cast<int>(PetsciiNames[c].size()),
                                  PetsciiNames[c].data());
         } else if (runCount_ > 1) {
-            page += pendingRun_;
+            AppendPlain(line, pendingRun_);
             runCount_ = 1;
         } else {
-            AppendCharacter(page, c);
+            AppendCharacter(line, c);
         }
     }
 

@@ -6,7 +6,7 @@
 #include <QUrl>
 
 #include "shell/line_view.h"
-#include "shell/listing_page.h"
+#include "shell/listing_text.h"
 
 namespace varnello::shell {
 
@@ -27,15 +27,8 @@ CExplorer1::CExplorer1(QWidget* parent)
 
 void CExplorer1::Navigate(const QString& path) {
     path_ = path;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kPageLimit) {
-        page_.clear();
-    } else {
-        const QByteArray bytes = file.readAll();
-        page_.assign(bytes.constData(), static_cast<size_t>(bytes.size()));
-    }
-    browser_->document()->setBaseUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath() + "/"));
-    pending_ = true;
+    pending_ = Pending::File;
+    pendingListing_.reset();
     if (isVisible())
         RenderPending();
 }
@@ -43,7 +36,16 @@ void CExplorer1::Navigate(const QString& path) {
 void CExplorer1::ShowPage(std::string html) {
     path_.clear();
     page_ = std::move(html);
-    pending_ = true;
+    pending_ = Pending::Page;
+    pendingListing_.reset();
+    if (isVisible())
+        RenderPending();
+}
+
+void CExplorer1::ShowListing(platform::StyledListing listing) {
+    page_.clear();
+    pendingListing_ = std::move(listing);
+    pending_ = Pending::Listing;
     if (isVisible())
         RenderPending();
 }
@@ -61,17 +63,32 @@ void CExplorer1::showEvent(QShowEvent* event) {
 }
 
 void CExplorer1::RenderPending() {
-    if (!pending_)
+    const Pending pending = pending_;
+    pending_ = Pending::Nothing;
+    if (pending == Pending::Nothing)
         return;
-    pending_ = false;
-    if (std::optional<StyledText> listing = ParseListingPage(page_)) {
-        listing_->SetStyledText(std::move(listing->text), std::move(listing->runs));
+    if (pending == Pending::Listing) {
+        StyledText text = ListingText(*pendingListing_);
+        pendingListing_.reset();
+        listing_->SetStyledText(std::move(text.text), std::move(text.runs));
         setCurrentWidget(listing_);
         browser_->clear();
-    } else {
-        browser_->setHtml(QString::fromUtf8(page_.data(), static_cast<qsizetype>(page_.size())));
-        setCurrentWidget(browser_);
+        return;
     }
+    if (pending == Pending::File) {
+        QFile file(path_);
+        if (!file.open(QIODevice::ReadOnly) || file.size() > kPageLimit) {
+            page_.clear();
+        } else {
+            const QByteArray bytes = file.readAll();
+            page_.assign(bytes.constData(), static_cast<size_t>(bytes.size()));
+        }
+        browser_->document()->setBaseUrl(
+            QUrl::fromLocalFile(QFileInfo(path_).absolutePath() + "/"));
+    }
+    browser_->setHtml(QString::fromUtf8(page_.data(), static_cast<qsizetype>(page_.size())));
+    page_.clear();
+    setCurrentWidget(browser_);
 }
 
 }  // namespace varnello::shell

@@ -1,14 +1,17 @@
 // The browser view: shows the HTML pages of the viewer. Navigate reads the page file again on
 // every call, even for the path shown, so the page written last is the page seen.
 //
-// A page is read at once but laid out only when the view is visible: the dialog renders every
-// view of a file, and most of them are never looked at. Our BASIC listing pages are shown in a
-// line view; every other page goes to a QTextBrowser.
+// A page is read and laid out only when the view is visible: the dialog renders every view of a
+// file, and most of them are never looked at. Listings are painted from their value in a line
+// view; every other page goes to a QTextBrowser.
 #pragma once
 
 #include <QStackedWidget>
 #include <QString>
+#include <optional>
 #include <string>
+
+#include "platform/styled_listing.h"
 
 class QTextBrowser;
 
@@ -24,6 +27,8 @@ class CExplorer1 : public QStackedWidget {
 
     void Navigate(const QString& path);
     void ShowPage(std::string html);
+    // Shows the listing in place of the page handed over last.
+    void ShowListing(platform::StyledListing listing);
 
     // The text the page shows, as a user would copy it.
     QString PlainText();
@@ -40,8 +45,12 @@ class CExplorer1 : public QStackedWidget {
 
     QTextBrowser* browser_;
     LineView* listing_;
+    // What is to be shown when the view is next visible: a page file (path_), a page in memory
+    // or a listing.
+    enum class Pending { Nothing, File, Page, Listing };
+    Pending pending_ = Pending::Nothing;
     std::string page_;
-    bool pending_ = false;
+    std::optional<platform::StyledListing> pendingListing_;
     QString path_;
 };
 

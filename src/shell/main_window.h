@@ -71,6 +71,7 @@ class MainWindow : public QMainWindow, public platform::Window {
     void EnableMenuItem(int commandId, bool enabled) override;
     void Navigate(const std::string& path) override;
     void ShowPage(std::string html) override;
+    void ShowListing(platform::StyledListing listing) override;
     void ListDeleteAllItems() override;
     void ListInsertItem(int index, const std::string& text) override;
     void ListSetItemText(int index, int column, const std::string& text) override;

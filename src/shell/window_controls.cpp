@@ -164,6 +164,10 @@ void MainWindow::ShowPage(std::string html) {
     explorer_->ShowPage(std::move(html));
 }
 
+void MainWindow::ShowListing(platform::StyledListing listing) {
+    explorer_->ShowListing(std::move(listing));
+}
+
 void MainWindow::ListDeleteAllItems() {
     ListUpdate update(listUpdates_);
     list_->setRowCount(0);

@@ -202,12 +202,11 @@ void CMyVarnelloDlg::ShowTextViews(int count, bool noLoadAddress) {
 bool CMyVarnelloDlg::ShowBasicListing(int count) {
     render::BasicListing listing =
         render::ListBasicProgram(m_fileData.Data(count, false), m_bEpyxBasic);
-    // An empty status leaves the status line as it was; a failed listing may still hand over a
-    // page, which the caller at once replaces with the failure page.
+    // An empty status leaves the status line as it was; the caller shows the failure page.
     if (!listing.status.empty())
         m_strStatus = listing.status;
-    if (!listing.page.empty() && !listing.failed)
-        ShowHtmlPage(listing.page, false);
+    if (!listing.failed)
+        ShowListing(std::move(listing.listing));
     return listing.failed;
 }
 
@@ -216,7 +215,7 @@ void CMyVarnelloDlg::ShowVisionBasicListing(const std::string& fileName, int cou
         render::ListVisionBasicProgram(m_fileData.Data(count, false), fileName);
     if (!listing.status.empty())
         m_strStatus = listing.status;
-    ShowHtmlPage(listing.page, false);
+    ShowListing(std::move(listing.listing));
 }
 
 }  // namespace varnello::viewer

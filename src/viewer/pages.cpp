@@ -1,5 +1,6 @@
 // HTML pages in the browser, the data folder and its files.
 #include "platform/text.h"
+#include "render/listing_page.h"
 #include "viewer/instructions_page.h"
 #include "viewer/varnello_dlg.h"
 
@@ -21,9 +22,18 @@ void CMyVarnelloDlg::ShowHtmlPage(const std::string& page, bool instructions) {
     }
     const std::string path = m_strDataFolder + (instructions ? "/instructions.html" : "/view.html");
     // The file is complete and closed before the browser loads it. A page that cannot be
-    // written leaves the browser on the page it had.
-    if (files_.WriteFile(path, page))
+    // written (a read-only folder, a full disk) is shown from memory: the browser never keeps
+    // a stale page beside a new status.
+    if (files_.WriteFile(path, page)) {
         window_.Navigate(path);
+    } else {
+        window_.ShowPage(page);
+    }
+}
+
+void CMyVarnelloDlg::ShowListing(platform::StyledListing listing) {
+    ShowHtmlPage(render::ListingPage(listing), false);
+    window_.ShowListing(std::move(listing));
 }
 
 void CMyVarnelloDlg::ShowMessagePage(const std::string& message, bool clear) {

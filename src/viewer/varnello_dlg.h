@@ -121,6 +121,8 @@ class CMyVarnelloDlg {
     bool ConvertTurboMacroProSource(int count, bool noLoadAddress);
 
     void ShowHtmlPage(const std::string& page, bool instructions);
+    // Writes the listing's page as any other page, then hands the listing to the window.
+    void ShowListing(platform::StyledListing listing);
     void ShowMessagePage(const std::string& message, bool clear);
     void ShowInstructions();
     void FindTmpView();

@@ -8,6 +8,7 @@
 
 #include "render/basic_listing.h"
 #include "render/basic_program_builder.h"
+#include "render/listing_page.h"
 
 namespace varnello::render {
 namespace {
@@ -289,8 +290,7 @@ TEST(BasicDialectsTest, RealProgramsList) {
         const auto listing = ListBasicProgram(program, false);
         ASSERT_FALSE(listing.failed);
         EXPECT_EQ(listing.status, c.status);
-        EXPECT_NE(listing.page.find(c.fragment), std::string::npos);
-        EXPECT_EQ(listing.page.find("Unable"), std::string::npos);
+        EXPECT_NE(ListingPage(listing.listing).find(c.fragment), std::string::npos);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "render/basic_dialect_tables.h"
 #include "render/basic_program_builder.h"
 #include "render/basic_tables.h"
+#include "render/listing_page.h"
 
 namespace varnello::render {
 namespace {
@@ -28,7 +29,7 @@ TEST(BasicTablesTest, ShiftedCharacterNamesRepeatTheirPlainRange) {
     for (int i = 0; i < 0x1F; ++i) {
         EXPECT_EQ(PetsciiNames[0xE0 + i], PetsciiNames[0xA0 + i]) << i;
     }
-    EXPECT_EQ(PetsciiNames[0xFF], "&#960;");
+    EXPECT_EQ(PetsciiNames[0xFF], "\u03C0");
 }
 
 TEST(BasicTablesTest, EpyxKeywordsBelow0xCCAreBasicV2ExceptChar) {
@@ -47,8 +48,9 @@ TEST(BasicListingTest, PageIsFramedAndStatusIsBasicProgram) {
     const auto listing = ListBasicProgram(program, false);
     ASSERT_FALSE(listing.failed);
     EXPECT_EQ(listing.status, "BASIC program");
-    EXPECT_EQ(listing.page, std::string(BasicPageHead) + "<p>10 " + Blue("print") +
-                                "\"hi\"<br>\r\n20 " + Blue("end") + "<br>\r\n</p></body></html>");
+    EXPECT_EQ(ListingPage(listing.listing), std::string(BasicPageHead) + "<p>10 " + Blue("print") +
+                                                "\"hi\"<br>\r\n20 " + Blue("end") +
+                                                "<br>\r\n</p></body></html>");
 }
 
 struct FailureCase {
@@ -75,10 +77,32 @@ TEST(BasicListingTest, ProgramsThatAreNotBasicFailWithStatusOk) {
         const auto listing = ListBasicProgram(c.program, false);
         EXPECT_TRUE(listing.failed);
         EXPECT_EQ(listing.status, "Ok");
-        EXPECT_TRUE(listing.page.empty());
+        EXPECT_TRUE(listing.listing.sections.empty());
     }
-    // One more character than the shortest failing line is listed.
+    // One more character than the shortest failing line is listed. The length is the page's:
+    // "1 <" is written "1 &lt;", long enough.
     EXPECT_EQ(ListOneLine(C64, Bytes("AB")), "10 ab<br>\r\n");
+    EXPECT_EQ(test::Body(ListBasicProgram(BuildProgram(C64, {{1, Bytes("<")}}), false)),
+              "1 &lt;<br>\r\n");
+}
+
+TEST(BasicListingTest, ListingHoldsTheCharactersShown) {
+    // Plain text joins into one run; each keyword is a run of its own, in its colour.
+    const auto program =
+        BuildProgram(C64, {{10, {0x99, '"', 0x5C, 0x5E, 0x5F, 0xFF, '<', '"', 0xAE, 0xAE, 0xCC}}});
+    const auto listing = ListBasicProgram(program, false);
+    ASSERT_FALSE(listing.failed);
+    using platform::TextColour;
+    const platform::TextLine expected = {
+        {"10 ", TextColour::Plain},
+        {"print", TextColour::Blue},
+        {"\"\u00A3\u2191\u2190\u03C0<\"", TextColour::Plain},
+        {"\u2191", TextColour::Blue},
+        {"\u2191", TextColour::Blue},
+        {"rgr", TextColour::Red},
+    };
+    ASSERT_EQ(listing.listing.sections.size(), 1u);
+    EXPECT_EQ(listing.listing.sections[0].lines, std::vector<platform::TextLine>{expected});
 }
 
 TEST(BasicListingTest, BadLinkAtStandardBaseKeepsTheLinesBefore) {
@@ -101,9 +125,7 @@ TEST(BasicListingTest, BadLinkAtUnusualBaseFailsWithoutStatus) {
     const auto listing = ListBasicProgram(program, false);
     EXPECT_TRUE(listing.failed);
     EXPECT_EQ(listing.status, "");  // the status line is left as it was
-    EXPECT_EQ(listing.page, std::string(BasicPageHead) +
-                                "<p>10 hello<br>\r\n<c>Unable to display as a BASIC "
-                                "program!</c></p></body></html>");
+    EXPECT_TRUE(listing.listing.sections.empty());
 }
 
 TEST(BasicListingTest, MissingTerminatorFailsWhateverTheBaseWouldBe) {
@@ -115,7 +137,7 @@ TEST(BasicListingTest, MissingTerminatorFailsWhateverTheBaseWouldBe) {
         const auto listing = ListBasicProgram(program, false);
         EXPECT_TRUE(listing.failed);
         EXPECT_EQ(listing.status, "Ok");
-        EXPECT_EQ(listing.page, "");
+        EXPECT_TRUE(listing.listing.sections.empty());
     }
 }
 
@@ -133,9 +155,7 @@ TEST(BasicListingTest, ZeroInTheFirstLineMovesTheBase) {
     const auto program = BuildProgram(C64, {{10, {'A', 'B', 0x00, 'C', 'D'}}, {20, Bytes("EF")}});
     const auto listing = ListBasicProgram(program, false);
     EXPECT_TRUE(listing.failed);
-    EXPECT_EQ(listing.page, std::string(BasicPageHead) +
-                                "<p>10 ab<br>\r\n<c>Unable to display as a BASIC "
-                                "program!</c></p></body></html>");
+    EXPECT_EQ(listing.status, "");
 }
 
 TEST(BasicListingTest, ProgramWithoutEndLinkReadsNothingPastItsBytes) {

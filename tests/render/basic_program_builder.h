@@ -8,6 +8,7 @@
 
 #include "render/basic_listing.h"
 #include "render/basic_tables.h"
+#include "render/listing_page.h"
 
 namespace varnello::render::test {
 
@@ -51,12 +52,11 @@ inline std::vector<uint8_t> Join(std::initializer_list<std::vector<uint8_t>> par
 inline std::string Body(const BasicListing& listing) {
     const std::string head = std::string(BasicPageHead) + "<p>";
     const std::string tail = "</p></body></html>";
-    if (listing.failed || listing.page.size() < head.size() + tail.size() ||
-        listing.page.compare(0, head.size(), head) != 0 ||
-        listing.page.compare(listing.page.size() - tail.size(), tail.size(), tail) != 0) {
+    const std::string page = ListingPage(listing.listing);
+    if (listing.failed || !page.starts_with(head) || !page.ends_with(tail)) {
         return "<not a listing page>";
     }
-    return listing.page.substr(head.size(), listing.page.size() - head.size() - tail.size());
+    return page.substr(head.size(), page.size() - head.size() - tail.size());
 }
 
 // The listing of one line numbered 10 holding `content`.

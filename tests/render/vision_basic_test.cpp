@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "render/basic_tables.h"
+#include "render/listing_page.h"
 
 namespace varnello::render {
 namespace {
@@ -19,8 +20,12 @@ constexpr std::string_view kBankOpen =
     "<hr><div style=\"font-family:sans-serif;font-size:11pt\">\n<table>\n";
 constexpr std::string_view kPageEnd = "\n</body></html>";
 
+std::string Page(const VisionListing& listing) {
+    return ListingPage(listing.listing);
+}
+
 std::string List(const Bytes& program, std::string_view name = "demo.vis") {
-    return ListVisionBasicProgram(program, name).page;
+    return Page(ListVisionBasicProgram(program, name));
 }
 
 // The page between the common head and the closing text.
@@ -55,7 +60,7 @@ std::string LineText(const Bytes& content) {
 
 TEST(VisionBasicTest, EmptyFileGivesHeadOnly) {
     const VisionListing listing = ListVisionBasicProgram({}, "empty.vis");
-    EXPECT_EQ(listing.page, std::string(BasicPageHead) + "\n</body></html>");
+    EXPECT_EQ(Page(listing), std::string(BasicPageHead) + "\n</body></html>");
     EXPECT_EQ(listing.status, "Vision BASIC program");
 }
 
@@ -172,7 +177,7 @@ TEST(VisionBasicTest, BanksWithHeaderTexts) {
                               "</table></div>\n<hr>\n"
                               "<p>30 <font color=\"blue\">end</font></p>";
     const VisionListing listing = ListVisionBasicProgram(kTwoBanks, "demo.vis");
-    EXPECT_EQ(Body(listing.page), bank0 + bank1);
+    EXPECT_EQ(Body(Page(listing)), bank0 + bank1);
     EXPECT_EQ(listing.status, "Vision BASIC program");
 }
 
@@ -215,11 +220,13 @@ TEST(VisionBasicTest, HeaderlessBanksSkipEightBytes) {
 }
 
 TEST(VisionBasicTest, FileNameIsEscaped) {
+    // Only the markup characters are escaped; the other characters of a name, the pound sign
+    // too, are written as they are.
     const Bytes file = {1, 1, 1, 'T', 0, 0, 0, 0, 0, 10, 0, 0, 'A', 0, 0, 0};
-    const std::string page = List(file, "a<b>&c \xC3\xA9.vis");
-    EXPECT_NE(
-        page.find("<tr><td>Program&nbsp;Name:</td><td>a&lt;b&gt;&amp;c \xC3\xA9.vis</td></tr>"),
-        std::string::npos);
+    const std::string page = List(file, "a<b>&c \xC3\xA9\u00A3.vis");
+    EXPECT_NE(page.find("<tr><td>Program&nbsp;Name:</td><td>a&lt;b&gt;&amp;c "
+                        "\xC3\xA9\u00A3.vis</td></tr>"),
+              std::string::npos);
 }
 
 TEST(VisionBasicTest, TruncatedFilesEndCleanly) {
@@ -228,7 +235,7 @@ TEST(VisionBasicTest, TruncatedFilesEndCleanly) {
         SCOPED_TRACE(size);
         const Bytes prefix(kTwoBanks.begin(), kTwoBanks.begin() + size);
         const VisionListing listing = ListVisionBasicProgram(prefix, "demo.vis");
-        EXPECT_TRUE(listing.page.ends_with(kPageEnd));
+        EXPECT_TRUE(Page(listing).ends_with(kPageEnd));
         EXPECT_EQ(listing.status, "Vision BASIC program");
     }
 }
@@ -288,8 +295,9 @@ TEST(VisionBasicTest, ArbitraryBytesStayInsideTheData) {
             byte = alphabet[(seed >> 16) % std::size(alphabet)];
         }
         const VisionListing listing = ListVisionBasicProgram(file, "x.vis");
-        ASSERT_TRUE(listing.page.starts_with(BasicPageHead));
-        ASSERT_TRUE(listing.page.ends_with(kPageEnd));
+        const std::string page = Page(listing);
+        ASSERT_TRUE(page.starts_with(BasicPageHead));
+        ASSERT_TRUE(page.ends_with(kPageEnd));
     }
 }
 

@@ -122,6 +122,28 @@ TEST(DialogTest, WithoutADataFolderPagesComeFromMemory) {
     }
 }
 
+TEST(DialogTest, APageThatCannotBeWrittenIsShownFromMemory) {
+    // A data folder that turned read-only, or a full disk: the new page is shown from memory,
+    // never the old file beside the new status.
+    FileDisk disk;
+    disk.AddFile(WithLoadAddress(0x0801, "\x0b\x08\x0a\x00\x99\x22\x48\x49\x22\x00\x00\x00"sv),
+                 {.name = "PROGRAM"});
+    disk.AddFile(Bytes("HELLO"), {.type = 0x81, .name = "TEXT"});
+    ViewerHarness h;
+    ASSERT_EQ(h.dialog.OpenImageFile(disk.disk.Save("pages.d64")), OpenResult::Opened);
+    h.Select(1);
+    EXPECT_EQ(h.window.pagePath(), kView);
+    h.files.unwritable.insert(kView);
+    h.Select(0);
+    EXPECT_EQ(h.Text(IDC_STATUS), "BASIC program");
+    EXPECT_TRUE(h.window.pagePath().empty());
+    EXPECT_NE(h.window.page().find("<font color=\"blue\">print</font>"), std::string::npos);
+    EXPECT_TRUE(h.window.listing());
+    EXPECT_EQ(h.files.files.at(kView), render::BasicFailurePage);  // the old file stays
+    h.Select(1);
+    EXPECT_EQ(h.window.page(), render::BasicFailurePage);
+}
+
 TEST(DialogTest, ViewFileHoldsOnlyTheLastPage) {
     ViewerHarness h;
     ASSERT_EQ(h.dialog.OpenImageFile(TwoFileDisk()), OpenResult::Opened);

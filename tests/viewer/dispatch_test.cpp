@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "render/basic_tables.h"
+#include "render/listing_page.h"
 #include "support/image_builder.h"
 #include "support/viewer_fixture.h"
 
@@ -136,6 +137,23 @@ TEST_F(DispatchTest, VisionBasicNamesGetTheirOwnListing) {
     h_.Select(0);
     EXPECT_EQ(h_.Text(IDC_STATUS), "Vision BASIC program");
     EXPECT_NE(h_.Page().find("intro.vis"), std::string::npos);
+    ASSERT_TRUE(h_.window.listing());
+    EXPECT_EQ(h_.window.listing()->kind, platform::ListingKind::VisionBasic);
+}
+
+TEST_F(DispatchTest, ListingsReachTheWindowAsValuesBesideTheirPage) {
+    AddFile(WithLoadAddress(0x0801, kBasicProgram), {.name = "PROGRAM"});
+    AddFile(Bytes("HELLO"), {.type = 0x81, .name = "TEXT"});
+    Open();
+    h_.Select(0);
+    // The page file is written from the listing the window is given.
+    ASSERT_TRUE(h_.window.listing());
+    EXPECT_EQ(h_.Page(), render::ListingPage(*h_.window.listing()));
+    EXPECT_NE(h_.Page().find("10 <font color=\"blue\">print</font>\"hi\"<br>"), std::string::npos);
+    // Any other page takes the listing's place.
+    h_.Select(1);
+    EXPECT_FALSE(h_.window.listing());
+    EXPECT_EQ(h_.Page(), render::BasicFailurePage);
 }
 
 TEST_F(DispatchTest, OnGeosDisksTheSameNameIsPlainBasic) {

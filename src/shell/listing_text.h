@@ -1,0 +1,20 @@
+// A listing as the text and colour runs of a line view: the lines a browser would show for the
+// listing's page, so that the window reads exactly like the page.
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "platform/styled_listing.h"
+#include "shell/line_view.h"
+
+namespace varnello::shell {
+
+struct StyledText {
+    QString text;  // lines separated by '\n'
+    std::vector<LineView::ColorRun> runs;
+};
+
+StyledText ListingText(const platform::StyledListing& listing);
+
+}  // namespace varnello::shell
