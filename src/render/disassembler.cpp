@@ -94,19 +94,21 @@ char* PutOperand(char* p, AddressMode mode, uint8_t lo, uint8_t hi) {
 
 }  // namespace
 
-DisassemblyResult DisassemblyText(std::span<const uint8_t> data, int start, int enteredAddress) {
-    const int count = static_cast<int>(data.size());
+DisassemblyResult DisassemblyAddresses(int count, int start, int enteredAddress) {
     DisassemblyResult result;
     result.loadAddress = start;
     result.firstAddress = start;
     result.lastAddress = start + count - 1;
-
-    int offset = 0;
-    if (enteredAddress != 0 && enteredAddress >= start && enteredAddress <= result.lastAddress) {
-        offset = enteredAddress - start;
-    } else {
+    if (enteredAddress == 0 || enteredAddress < start || enteredAddress > result.lastAddress)
         result.startAddressText = std::to_string(start);
-    }
+    return result;
+}
+
+DisassemblyResult DisassemblyText(std::span<const uint8_t> data, int start, int enteredAddress) {
+    const int count = static_cast<int>(data.size());
+    DisassemblyResult result = DisassemblyAddresses(count, start, enteredAddress);
+    // The listing begins at the entered address when it lies within the data.
+    int offset = result.startAddressText ? 0 : enteredAddress - start;
 
     std::string& out = result.text;
     out.reserve(static_cast<size_t>(count - offset) * 16 + 64);

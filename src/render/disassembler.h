@@ -39,4 +39,8 @@ struct DisassemblyResult {
 // wrapped to 16 bits, as the processor's program counter would be.
 DisassemblyResult DisassemblyText(std::span<const uint8_t> data, int start, int enteredAddress);
 
+// The result of DisassemblyText for `count` data bytes without its text: what the start-address
+// box and its range check need before the view is rendered.
+DisassemblyResult DisassemblyAddresses(int count, int start, int enteredAddress);
+
 }  // namespace varnello::render
