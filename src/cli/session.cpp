@@ -23,6 +23,7 @@ std::string MakeWorkFolder(const Options& options) {
 viewer::DialogOptions DialogOptionsFor(const std::string& workFolder) {
     viewer::DialogOptions options;
     options.pagesInMemory = true;
+    options.viewsUnseen = true;  // `view` reads the one view it prints
     options.dataFolder = workFolder;
     return options;
 }

@@ -89,7 +89,7 @@ void CMyVarnelloDlg::ShowSelectedFile(int enteredAddress) {
                      .swappedPetscii = swappedPetscii,
                      .enteredAddress = enteredAddress};
         SetDisassemblyAddresses(loadAddress, count, noLoadAddress, enteredAddress);
-        RenderView(m_nShownView);
+        RenderShownView(m_nShownView);
         return;
     }
 
@@ -145,7 +145,7 @@ void CMyVarnelloDlg::ChooseView(int loadAddress, bool tmpSourceShown) {
 }
 
 void CMyVarnelloDlg::ShowChosenView() {
-    RenderView(m_nViewMode);
+    RenderShownView(m_nViewMode);
     window_.ShowControl(kViewControl[m_nShownView], false);
     window_.ShowControl(kViewControl[m_nViewMode], true);
     m_nShownView = m_nViewMode;
@@ -156,7 +156,7 @@ void CMyVarnelloDlg::OnViewButton(int id) {
     if (id < IDC_VIEW_BASIC || id > IDC_VIEW_SCRCODE)
         return;
     window_.EnableControl(IDC_START_ADDRESS, id == IDC_VIEW_ASSEMBLY);
-    RenderView(static_cast<ViewMode>(id - IDC_VIEW_BASIC));
+    RenderShownView(static_cast<ViewMode>(id - IDC_VIEW_BASIC));
     window_.ShowControl(kViewControl[m_nShownView], false);
     m_nShownView = static_cast<ViewMode>(id - IDC_VIEW_BASIC);
     window_.ShowControl(kViewControl[m_nShownView], true);

@@ -33,6 +33,9 @@ struct DialogOptions {
     bool pagesInMemory = false;
     // Used instead of LocalAppDataFolder()/Varnello when not empty.
     std::string dataFolder;
+    // Nobody looks at the window (the command-line tool): a view is rendered when it is read
+    // through RenderView, never because it is shown.
+    bool viewsUnseen = false;
     // A tmpview on PATH that runs longer has hung: its file counts as not converted.
     std::chrono::milliseconds tmpViewTimeLimit{10000};
     // Where image files are read from; the file system when null.
@@ -111,6 +114,11 @@ class CMyVarnelloDlg {
     // Macro Pro source, and the status line that goes with it.
     void ChooseView(int loadAddress, bool tmpSourceShown);
     void ShowChosenView();
+    // Renders the view the window is about to show, unless the window is never looked at.
+    void RenderShownView(ViewMode view) {
+        if (!options_.viewsUnseen)
+            RenderView(view);
+    }
     // The start-address box and the range an entered address is checked against.
     void SetDisassemblyAddresses(int start, int count, bool noLoadAddress, int enteredAddress);
     bool ShowBasicListing(int count);  // true when the bytes are not a BASIC program

@@ -205,6 +205,20 @@ TEST_F(DispatchTest, AViewIsRenderedWhenItIsFirstShown) {
     EXPECT_EQ(h_.window.ControlText(IDC_SCRCODE_TEXT), "");
 }
 
+TEST(DispatchUnseenTest, AWindowNobodyLooksAtGetsOnlyTheViewsThatAreRead) {
+    viewer::DialogOptions options;
+    options.viewsUnseen = true;
+    ViewerHarness h(true, options);
+    test::FileDisk disk;
+    disk.AddFile(WithLoadAddress(0xC000, "\x60"), {.name = "CODE"});
+    ASSERT_EQ(h.dialog.OpenImageFile(disk.disk.Save("code.d64")), OpenResult::Opened);
+    h.window.SetControlText(IDC_ASSEMBLY_TEXT, "not rendered");
+    h.Select(0);
+    EXPECT_EQ(h.dialog.shownView(), ViewAssembly);
+    EXPECT_EQ(h.window.ControlText(IDC_ASSEMBLY_TEXT), "not rendered");
+    EXPECT_EQ(h.Text(IDC_ASSEMBLY_TEXT), "c000: 60        rts\r\n");
+}
+
 TEST_F(DispatchTest, FailedDirectoryLeavesRowsThatShowNothing) {
     AddFile(WithLoadAddress(0xC000, "\xea"), {.name = "KEPT"});
     disk_.SetEntry(1, 1, {.first = {0x47, 0}, .name = "BROKEN"});
