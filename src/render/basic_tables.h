@@ -1,6 +1,7 @@
 // Keyword tables, character names and page frames shared by the BASIC listings.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 namespace varnello::render {
@@ -12,7 +13,7 @@ extern const std::string_view BasicCETokens[11];
 // Second bytes 0x00-0x26 after the prefix 0xFE.
 extern const std::string_view BasicFETokens[39];
 // The text of every byte value in a listing: a character or the name of a control code.
-extern const std::string_view PetsciiNames[256];
+extern const std::array<std::string_view, 256> PetsciiNames;
 
 // Opens every listing page.
 extern const std::string_view BasicPageHead;
