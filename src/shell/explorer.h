@@ -1,9 +1,10 @@
 // The browser view: shows the HTML pages of the viewer. Navigate reads the page file again on
 // every call, even for the path shown, so the page written last is the page seen.
 //
-// A page is read at once but laid out only when the view is visible: the dialog renders every
-// view of a file, and most of them are never looked at. Our BASIC listing pages are shown in a
-// line view; every other page goes to a QTextBrowser.
+// A page is read at once but laid out only when the view is visible: the dialog lists every
+// selected file as BASIC, since the listing decides the status line, though most of those
+// pages are never looked at. Our BASIC listing pages are shown in a line view; every other page
+// goes to a QTextBrowser.
 #pragma once
 
 #include <QStackedWidget>
