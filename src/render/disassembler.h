@@ -15,8 +15,8 @@ namespace varnello::render {
 //  - store `loadAddress` in m_nLoadAddress, `firstAddress` in m_nFirstAddress and
 //    `lastAddress` in m_nLastAddress;
 //  - set the text of edit 1013 to `startAddressText` when it holds a value, and leave the
-//    box as the user typed it when it is empty (the entered address was used);
-//  - set m_nEnteredAddress to 0 in every case: an entered address serves one rendering only.
+//    box as the user typed it when it is empty (the entered address was used).
+// An entered address serves one selection only: the next one starts at the first byte again.
 struct DisassemblyResult {
     std::string text;
     int loadAddress = 0;   // `start`
