@@ -44,6 +44,9 @@ void SelectRow(viewer::CMyVarnelloDlg& dialog, platform::MemoryWindow& window, i
         window.SetControlText(viewer::IDC_START_ADDRESS, *address);
         dialog.OnStartAddressEnter();
     }
+    // Every view of the selection, as a user who clicks through them sees it.
+    for (int view = viewer::ViewBasic; view <= viewer::ViewScrCode; ++view)
+        dialog.RenderView(static_cast<viewer::ViewMode>(view));
 }
 
 }  // namespace

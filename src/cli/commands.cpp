@@ -92,8 +92,6 @@ int RunView(const Options& options) {
                                                               : viewer::ViewBasic;
     if (options.epyx)
         dialog.OnEpyxBasic();  // nothing is selected yet, so nothing renders
-    // An entered address is checked against the range of the disassembly.
-    dialog.SetRenderedViews(1u << view | (options.start ? 1u << viewer::ViewAssembly : 0u));
     platform::MemoryWindow& window = session.window();
     window.ListSetSelectionMark(options.row);
     dialog.OnFileListClick();
@@ -104,6 +102,7 @@ int RunView(const Options& options) {
         if (!dialog.OnStartAddressEnter())
             status = kExitFailure;
     }
+    dialog.RenderView(view);
     if (view == viewer::ViewBasic) {
         std::cout << window.page();
     } else {

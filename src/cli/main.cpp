@@ -10,9 +10,10 @@
 int main(int argc, char** argv) {
     using namespace varnello::cli;
     // A double-sided image, a large file and its view; anything beyond is mapped on demand.
-    // Measured on a virtual machine: the views of a 669-block file 2 ms (15 %) faster, a
-    // 111-block disassembly 1.3 ms (20 %); dir and ls the same either way.
-    varnello::cli::PrefaultHeap(3 << 19);
+    // Four megabytes hold at least one whole huge page. Measured on a virtual machine against
+    // 1.5 MB of small pages: the disassembly of 61,438 bytes (890 kB of text) about 15 %
+    // faster, 112 fewer page faults.
+    varnello::cli::PrefaultHeap(4 << 20);
     // Views are written in one piece; nothing else writes to the standard streams.
     std::ios::sync_with_stdio(false);
     // A closed pipe (`| head`) ends the output, not the program: the work folder is still

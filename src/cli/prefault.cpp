@@ -22,6 +22,15 @@ void PrefaultHeap(size_t bytes) {
     const uintptr_t begin = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
     const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(page - 1);
     if (end > begin) {
+#ifdef MADV_HUGEPAGE
+        // Where the system allows, the aligned middle is mapped in huge pages: a few faults
+        // instead of hundreds.
+        constexpr uintptr_t kHuge = 2 << 20;
+        const uintptr_t hugeBegin = (begin + kHuge - 1) & ~(kHuge - 1);
+        const uintptr_t hugeEnd = end & ~(kHuge - 1);
+        if (hugeEnd > hugeBegin)
+            madvise(reinterpret_cast<void*>(hugeBegin), hugeEnd - hugeBegin, MADV_HUGEPAGE);
+#endif
         madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
     }
     std::free(block);

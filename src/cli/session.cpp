@@ -9,10 +9,11 @@ namespace varnello::cli {
 
 namespace {
 
-// A private folder for the converter's work files; empty when none can be made. Only `view`
-// renders text views, so only it needs one.
+// A private folder for the work files of a tmpview on PATH; empty when none can be made or
+// none is needed. Only `view` converts sources, and without a tmpview they are decoded in
+// process.
 std::string MakeWorkFolder(const Options& options) {
-    if (options.command != "view")
+    if (options.command != "view" || platform::PosixProcessRunner().FindOnPath("tmpview").empty())
         return {};
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/varnello-XXXXXX";
@@ -22,8 +23,8 @@ std::string MakeWorkFolder(const Options& options) {
 viewer::DialogOptions DialogOptionsFor(const std::string& workFolder) {
     viewer::DialogOptions options;
     options.pagesInMemory = true;
+    options.viewsUnseen = true;  // `view` reads the one view it prints
     options.dataFolder = workFolder;
-    options.programFolder = platform::ProgramFolder();
     return options;
 }
 

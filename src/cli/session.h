@@ -1,6 +1,6 @@
 // An image opened in the viewer with a window kept in memory: message boxes go to standard
 // error, questions are answered from the --yes flag. Pages stay in memory; the work files of
-// the Turbo Macro Pro converter go to a private temporary folder, removed at the end.
+// a tmpview on PATH go to a private temporary folder, removed at the end.
 #pragma once
 
 #include "cli/options.h"

@@ -109,14 +109,4 @@ bool PosixFiles::RemoveFile(const std::string& path, std::string& error) {
     return false;
 }
 
-std::string ProgramFolder() {
-    char buffer[4096];
-    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (length <= 0)
-        return {};
-    const std::string path(buffer, static_cast<size_t>(length));
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
 }  // namespace varnello::platform

@@ -20,7 +20,4 @@ class PosixFiles : public Files {
 // $HOME/.local/share; empty when neither is usable.
 std::string LocalAppDataFolderFrom(const char* xdgDataHome, const char* home);
 
-// The folder that holds the running program, or empty when it cannot be found.
-std::string ProgramFolder();
-
 }  // namespace varnello::platform

@@ -15,8 +15,10 @@ extern const std::string_view Simons64Tokens[129];
 extern const std::string_view Simons65Tokens[105];
 // Fast Assembler sources: second bytes 0x80-0xBF after the prefix 0x90.
 extern const std::string_view FastAssemblerTokens[64];
-// Epyx Toolkit BASIC: single bytes 0x80-0xFD.
-extern const std::string_view EpyxTokens[126];
+// Epyx Toolkit BASIC: the BASIC V2.0 single bytes 0x80-0xCB with 0x92 replaced, and its own
+// single bytes 0xCC-0xFD.
+extern const std::string_view EpyxCharToken;
+extern const std::string_view EpyxTokens[50];
 // Epyx Toolkit BASIC: second bytes 0x00-0x14 after the prefix 0xFE.
 extern const std::string_view EpyxFETokens[21];
 

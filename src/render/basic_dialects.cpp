@@ -47,7 +47,11 @@ std::string_view SingleByteKeyword(uint8_t c, bool epyxMode) {
     if (c < 0x80 || c > 0xFD) {
         return {};
     }
-    return epyxMode ? EpyxTokens[c - 0x80] : BasicTokens[c - 0x80];
+    if (epyxMode && c >= 0xCC)
+        return EpyxTokens[c - 0xCC];
+    if (epyxMode && c == 0x92)
+        return EpyxCharToken;
+    return BasicTokens[c - 0x80];
 }
 
 }  // namespace varnello::render

@@ -1,6 +1,8 @@
 // Keyword tables, character names and page frames of the BASIC V2.0 / 7.0 listing.
 #include "render/basic_tables.h"
 
+#include <algorithm>
+
 namespace varnello::render {
 
 // clang-format off
@@ -36,8 +38,10 @@ const std::string_view BasicFETokens[39] = {
     /* FE 20 */ "~", "fetch", "~", "swap ", "off", "fast", "slow",
 };
 
-// 0xC0-0xDF repeat 0x60-0x7F and 0xE0-0xFE repeat 0xA0-0xBE, as the keyboard gives them.
-const std::string_view PetsciiNames[256] = {
+namespace {
+
+// 0x00-0xBF; the codes above repeat some of these.
+constexpr std::string_view kPetsciiNames[0xC0] = {
     /* 00 */ "", "", "", "", "", "wht", "", "",
     /* 08 */ "caselock", "", "", "", "", "return", "lowercase", "",
     /* 10 */ "", "down", "rvs", "home", "del", "", "", "",
@@ -62,15 +66,20 @@ const std::string_view PetsciiNames[256] = {
     /* A8 */ "c= \u00A3", "shift \u00A3", "c= n", "c= q", "c= d", "c= z", "c= s", "c= p",
     /* B0 */ "c= a", "c= e", "c= r", "c= w", "c= h", "c= j", "c= l", "c= y",
     /* B8 */ "c= u", "c= o", "shift @", "c= f", "c= c", "c= x", "c= v", "c= b",
-    /* C0 */ "shift *", "A", "B", "C", "D", "E", "F", "G",
-    /* C8 */ "H", "I", "J", "K", "L", "M", "N", "O",
-    /* D0 */ "P", "Q", "R", "S", "T", "U", "V", "W",
-    /* D8 */ "X", "Y", "Z", "shift +", "c= -", "shift -", "\u03C0", "c= *",
-    /* E0 */ "space", "c= k", "c= i", "c= t", "c= @", "c= g", "c= +", "c= m",
-    /* E8 */ "c= \u00A3", "shift \u00A3", "c= n", "c= q", "c= d", "c= z", "c= s", "c= p",
-    /* F0 */ "c= a", "c= e", "c= r", "c= w", "c= h", "c= j", "c= l", "c= y",
-    /* F8 */ "c= u", "c= o", "shift @", "c= f", "c= c", "c= x", "c= v", "\u03C0",
 };
+
+}  // namespace
+
+// 0xC0-0xDF repeat 0x60-0x7F and 0xE0-0xFE repeat 0xA0-0xBE, as the keyboard gives them; 0xFF
+// is pi, as 0x7E.
+extern constinit const std::array<std::string_view, 256> PetsciiNames = [] {
+    std::array<std::string_view, 256> names{};
+    std::copy(std::begin(kPetsciiNames), std::end(kPetsciiNames), names.begin());
+    std::copy_n(&kPetsciiNames[0x60], 0x20, &names[0xC0]);
+    std::copy_n(&kPetsciiNames[0xA0], 0x1F, &names[0xE0]);
+    names[0xFF] = kPetsciiNames[0x7E];
+    return names;
+}();
 
 const std::string_view BasicPageHead =
     "<!DOCTYPE html>\r\n<html lang = \"en\">\r\n<head>\r\n\t<meta charset=\"utf-8\" />\r\n"

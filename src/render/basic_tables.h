@@ -1,6 +1,7 @@
 // Keyword tables, character names and page frames shared by the BASIC listings.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 namespace varnello::render {
@@ -13,7 +14,7 @@ extern const std::string_view BasicCETokens[11];
 extern const std::string_view BasicFETokens[39];
 // The text of every byte value in a listing: a character or the name of a control code.
 // Characters beyond ASCII: \u00A3 pound, \u2191 up arrow, \u2190 left arrow, \u03C0 pi.
-extern const std::string_view PetsciiNames[256];
+extern const std::array<std::string_view, 256> PetsciiNames;
 
 // True when `text` is one character (one UTF-8 sequence), such as "a" or "\u00A3".
 bool IsOneCharacter(std::string_view text);

@@ -15,8 +15,8 @@ namespace varnello::render {
 //  - store `loadAddress` in m_nLoadAddress, `firstAddress` in m_nFirstAddress and
 //    `lastAddress` in m_nLastAddress;
 //  - set the text of edit 1013 to `startAddressText` when it holds a value, and leave the
-//    box as the user typed it when it is empty (the entered address was used);
-//  - set m_nEnteredAddress to 0 in every case: an entered address serves one rendering only.
+//    box as the user typed it when it is empty (the entered address was used).
+// An entered address serves one selection only: the next one starts at the first byte again.
 struct DisassemblyResult {
     std::string text;
     int loadAddress = 0;   // `start`
@@ -38,5 +38,9 @@ struct DisassemblyResult {
 // with its full length; its missing operand bytes read as 00. A branch target below 0 is
 // wrapped to 16 bits, as the processor's program counter would be.
 DisassemblyResult DisassemblyText(std::span<const uint8_t> data, int start, int enteredAddress);
+
+// The result of DisassemblyText for `count` data bytes without its text: what the start-address
+// box and its range check need before the view is rendered.
+DisassemblyResult DisassemblyAddresses(int count, int start, int enteredAddress);
 
 }  // namespace varnello::render

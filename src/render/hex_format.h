@@ -2,16 +2,27 @@
 // disassembly. Each writer returns the position after what it wrote.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace varnello::render {
 
 inline constexpr char kHexDigits[] = "0123456789abcdef";
 
+// The two digits of every byte value, so that a byte is one two-character copy.
+inline constexpr std::array<char, 512> kHexPairs = [] {
+    std::array<char, 512> pairs{};
+    for (int value = 0; value < 256; ++value) {
+        pairs[2 * value] = kHexDigits[value >> 4];
+        pairs[2 * value + 1] = kHexDigits[value & 0x0F];
+    }
+    return pairs;
+}();
+
 // "%02x"
 inline char* PutHexByte(char* p, uint8_t value) {
-    p[0] = kHexDigits[value >> 4];
-    p[1] = kHexDigits[value & 0x0F];
+    std::memcpy(p, &kHexPairs[2 * value], 2);
     return p + 2;
 }
 

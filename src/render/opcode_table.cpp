@@ -24,7 +24,7 @@ const OpcodeEntry OpcodeTable[256] = {
     {"asl", 3, AddressMode::Absolute},    // 0E
     {"???", 1, AddressMode::None},        // 0F
     // 1x
-    {"bpl", 2, AddressMode::ZeroPage},    // 10  (relative branch)
+    {"bpl", 2, AddressMode::Relative},    // 10
     {"ora", 2, AddressMode::IndirectY},   // 11
     {"???", 1, AddressMode::None},        // 12
     {"???", 1, AddressMode::None},        // 13
@@ -58,7 +58,7 @@ const OpcodeEntry OpcodeTable[256] = {
     {"rol", 3, AddressMode::Absolute},    // 2E
     {"???", 1, AddressMode::None},        // 2F
     // 3x
-    {"bmi", 2, AddressMode::ZeroPage},    // 30  (relative branch)
+    {"bmi", 2, AddressMode::Relative},    // 30
     {"and", 2, AddressMode::IndirectY},   // 31
     {"???", 1, AddressMode::None},        // 32
     {"???", 1, AddressMode::None},        // 33
@@ -92,7 +92,7 @@ const OpcodeEntry OpcodeTable[256] = {
     {"lsr", 3, AddressMode::Absolute},    // 4E
     {"???", 1, AddressMode::None},        // 4F
     // 5x
-    {"bvc", 2, AddressMode::ZeroPage},    // 50  (relative branch)
+    {"bvc", 2, AddressMode::Relative},    // 50
     {"eor", 2, AddressMode::IndirectY},   // 51
     {"???", 1, AddressMode::None},        // 52
     {"???", 1, AddressMode::None},        // 53
@@ -126,7 +126,7 @@ const OpcodeEntry OpcodeTable[256] = {
     {"ror", 3, AddressMode::Absolute},    // 6E
     {"???", 1, AddressMode::None},        // 6F
     // 7x
-    {"bvs", 2, AddressMode::ZeroPage},    // 70  (relative branch)
+    {"bvs", 2, AddressMode::Relative},    // 70
     {"adc", 2, AddressMode::IndirectY},   // 71
     {"???", 1, AddressMode::None},        // 72
     {"???", 1, AddressMode::None},        // 73
@@ -160,7 +160,7 @@ const OpcodeEntry OpcodeTable[256] = {
     {"stx", 3, AddressMode::Absolute},    // 8E
     {"???", 1, AddressMode::None},        // 8F
     // 9x
-    {"bcc", 2, AddressMode::ZeroPage},    // 90  (relative branch)
+    {"bcc", 2, AddressMode::Relative},    // 90
     {"sta", 2, AddressMode::IndirectY},   // 91
     {"???", 1, AddressMode::None},        // 92
     {"???", 1, AddressMode::None},        // 93
@@ -194,7 +194,7 @@ const OpcodeEntry OpcodeTable[256] = {
     {"ldx", 3, AddressMode::Absolute},    // AE
     {"???", 1, AddressMode::None},        // AF
     // Bx
-    {"bcs", 2, AddressMode::ZeroPage},    // B0  (relative branch)
+    {"bcs", 2, AddressMode::Relative},    // B0
     {"lda", 2, AddressMode::IndirectY},   // B1
     {"???", 1, AddressMode::None},        // B2
     {"???", 1, AddressMode::None},        // B3
@@ -228,7 +228,7 @@ const OpcodeEntry OpcodeTable[256] = {
     {"dec", 3, AddressMode::Absolute},    // CE
     {"???", 1, AddressMode::None},        // CF
     // Dx
-    {"bne", 2, AddressMode::ZeroPage},    // D0  (relative branch)
+    {"bne", 2, AddressMode::Relative},    // D0
     {"cmp", 2, AddressMode::IndirectY},   // D1
     {"???", 1, AddressMode::None},        // D2
     {"???", 1, AddressMode::None},        // D3
@@ -262,7 +262,7 @@ const OpcodeEntry OpcodeTable[256] = {
     {"inc", 3, AddressMode::Absolute},    // EE
     {"???", 1, AddressMode::None},        // EF
     // Fx
-    {"beq", 2, AddressMode::ZeroPage},    // F0  (relative branch)
+    {"beq", 2, AddressMode::Relative},    // F0
     {"sbc", 2, AddressMode::IndirectY},   // F1
     {"???", 1, AddressMode::None},        // F2
     {"???", 1, AddressMode::None},        // F3

@@ -5,11 +5,11 @@
 
 namespace varnello::render {
 
-// How an instruction's operand bytes are read and printed. The values are fixed: 0 to 10.
+// How an instruction's operand bytes are read and printed.
 enum class AddressMode : uint8_t {
     None = 0,       // implied and accumulator: no operand text
     Immediate = 1,  // #$lo
-    ZeroPage = 2,   // $lo (also carried by the eight relative branches)
+    ZeroPage = 2,   // $lo
     ZeroPageX = 3,  // $lo,x
     Absolute = 4,   // $hilo
     AbsoluteX = 5,  // $hilo,x
@@ -18,6 +18,7 @@ enum class AddressMode : uint8_t {
     IndirectY = 8,  // ($lo),y
     ZeroPageY = 9,  // $lo,y
     Indirect = 10,  // ($hilo)
+    Relative = 11,  // $target: the branch's own address + 2 + lo as a signed byte
 };
 
 struct OpcodeEntry {

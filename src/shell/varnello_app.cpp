@@ -1,7 +1,6 @@
 #include "shell/varnello_app.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QTimer>
 #include <filesystem>
 #include <iostream>
@@ -38,9 +37,7 @@ int CMyVarnelloApp::InitInstance(int argc, char** argv) {
     QApplication::setApplicationVersion(VARNELLO_VERSION);
     QGuiApplication::setDesktopFileName("varnello");
 
-    viewer::DialogOptions options;
-    options.programFolder = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
-    MainWindow window(options);
+    MainWindow window(viewer::DialogOptions{});
     window.Start();
     window.show();
     if (!line.image.empty()) {

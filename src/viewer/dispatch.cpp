@@ -1,4 +1,5 @@
-// Rendering the selected file into the views, choosing the view, and the start-address entry.
+// Showing the selected file: choosing its view, rendering each view when it is first shown or
+// read, and the start-address entry.
 #include <algorithm>
 #include <span>
 
@@ -25,9 +26,13 @@ namespace {
 constexpr int kMachineCodeAddresses[] = {0x02A7, 0x033C, 0x0B00, 0x1300, 0x8000, 0x9000, 0xC000};
 constexpr int kScreenMemoryAddresses[] = {0x0400, 0x2500, 0x2600, 0x2800};
 
+constexpr unsigned kViewBit(ViewMode view) {
+    return 1u << view;
+}
+
 }  // namespace
 
-void CMyVarnelloDlg::ShowSelectedFile() {
+void CMyVarnelloDlg::ShowSelectedFile(int enteredAddress) {
     const int mark = window_.ListSelectionMark();
     if (mark < 0 || mark >= window_.ListItemCount())
         return;
@@ -42,7 +47,7 @@ void CMyVarnelloDlg::ShowSelectedFile() {
         row.text[column] = window_.ListItemText(mark, column);
     }
     const EntryValues entry = ReadEntryValues(row);
-    m_bSwappedPetscii = false;
+    bool swappedPetscii = false;
 
     if (const FirstBlock check = CheckFirstBlock(m_image, entry); check != FirstBlock::Readable) {
         ShowMessagePage(FirstBlockMessage(check), false);
@@ -56,10 +61,14 @@ void CMyVarnelloDlg::ShowSelectedFile() {
         ShowMessagePage(Format("GEOS File (%s). Unable to display.", entry.geos.c_str()), false);
         if (entry.geos != "System file" && entry.geos != "Application data")
             return;
-        m_bSwappedPetscii = true;
+        swappedPetscii = true;
         if (const auto length =
                 disk::ReadGeosRecords(m_image, entry.firstTrack, entry.firstSector, m_fileData)) {
-            ShowGeosRecords(*length);
+            // The records replace the message in the hex dump and the two text views.
+            m_pending = {.views = kViewBit(ViewHex) | kViewBit(ViewPetscii) | kViewBit(ViewScrCode),
+                         .count = *length,
+                         .noLoadAddress = true,
+                         .swappedPetscii = true};
             m_nViewMode = ViewPetscii;
             ShowChosenView();
             return;
@@ -72,8 +81,16 @@ void CMyVarnelloDlg::ShowSelectedFile() {
     const bool noLoadAddress = entry.isSeq;
     const int loadAddress = entry.loadAddress;
 
-    if (m_nEnteredAddress > 0) {
-        ShowDisassembly(loadAddress, count, noLoadAddress);
+    if (enteredAddress > 0) {
+        // Only the disassembly is made again; the other views keep what they show.
+        m_pending = {.views = m_pending.views | kViewBit(ViewAssembly),
+                     .start = loadAddress,
+                     .count = count,
+                     .noLoadAddress = noLoadAddress,
+                     .swappedPetscii = swappedPetscii,
+                     .enteredAddress = enteredAddress};
+        SetDisassemblyAddresses(loadAddress, count, noLoadAddress, enteredAddress);
+        RenderShownView(m_nShownView);
         return;
     }
 
@@ -90,24 +107,30 @@ void CMyVarnelloDlg::ShowSelectedFile() {
         if (failed)
             ShowHtmlPage(std::string(render::BasicFailurePage), false);
     }
-    if (Renders(ViewHex))
-        ShowHexDump(loadAddress, count, noLoadAddress);
-    if (Renders(ViewAssembly))
-        ShowDisassembly(loadAddress, count, noLoadAddress);
-    ShowTextViews(count, noLoadAddress);
+    m_pending = {.views = kViewBit(ViewAssembly) | kViewBit(ViewHex) | kViewBit(ViewPetscii) |
+                          kViewBit(ViewScrCode),
+                 .start = loadAddress,
+                 .count = count,
+                 .noLoadAddress = noLoadAddress,
+                 .swappedPetscii = swappedPetscii};
+    SetDisassemblyAddresses(loadAddress, count, noLoadAddress, 0);
+    // The step runs whatever view is shown: its outcome chooses the view.
+    const bool tmpSourceShown = ConvertTurboMacroProSource(count, noLoadAddress);
+    if (tmpSourceShown)
+        m_pending.views &= ~kViewBit(ViewPetscii);
     window_.EnableControl(IDC_START_ADDRESS, false);
 
-    ChooseView(loadAddress);
+    ChooseView(loadAddress, tmpSourceShown);
     ShowChosenView();
 }
 
-void CMyVarnelloDlg::ChooseView(int loadAddress) {
+void CMyVarnelloDlg::ChooseView(int loadAddress, bool tmpSourceShown) {
     const auto isOneOf = [loadAddress](std::span<const int> addresses) {
         return std::find(addresses.begin(), addresses.end(), loadAddress) != addresses.end();
     };
-    if (loadAddress == 0 || m_bTmpSourceShown) {
+    if (loadAddress == 0 || tmpSourceShown) {
         m_nViewMode = ViewPetscii;
-        m_strStatus = m_bTmpSourceShown ? "Turbo Mac Pro" : "Ok";
+        m_strStatus = tmpSourceShown ? "Turbo Mac Pro" : "Ok";
     } else if (render::IsBasicLoadAddress(loadAddress) ||
                loadAddress == render::kFastAssemblerLoadAddress) {
         m_nViewMode = ViewBasic;  // the status is the listing's
@@ -122,17 +145,8 @@ void CMyVarnelloDlg::ChooseView(int loadAddress) {
     }
 }
 
-void CMyVarnelloDlg::ShowGeosRecords(int length) {
-    if (Renders(ViewPetscii) || Renders(ViewScrCode)) {
-        const std::span<const uint8_t> data = m_fileData.Data(length, true);
-        window_.SetControlText(IDC_SCRCODE_TEXT, render::ScreenCodeText(data));
-        window_.SetControlText(IDC_PETSCII_TEXT, render::PetsciiText(data, m_bSwappedPetscii));
-    }
-    if (Renders(ViewHex))
-        ShowHexDump(0, length, true);
-}
-
 void CMyVarnelloDlg::ShowChosenView() {
+    RenderShownView(m_nViewMode);
     window_.ShowControl(kViewControl[m_nShownView], false);
     window_.ShowControl(kViewControl[m_nViewMode], true);
     m_nShownView = m_nViewMode;
@@ -143,12 +157,39 @@ void CMyVarnelloDlg::OnViewButton(int id) {
     if (id < IDC_VIEW_BASIC || id > IDC_VIEW_SCRCODE)
         return;
     window_.EnableControl(IDC_START_ADDRESS, id == IDC_VIEW_ASSEMBLY);
+    RenderShownView(static_cast<ViewMode>(id - IDC_VIEW_BASIC));
     window_.ShowControl(kViewControl[m_nShownView], false);
     m_nShownView = static_cast<ViewMode>(id - IDC_VIEW_BASIC);
     window_.ShowControl(kViewControl[m_nShownView], true);
     // The chosen view is remembered, so that a later refresh of the controls keeps the radio
     // button of the view that is shown.
     m_nViewMode = m_nShownView;
+}
+
+void CMyVarnelloDlg::RenderView(ViewMode view) {
+    if ((m_pending.views & kViewBit(view)) == 0)
+        return;
+    m_pending.views &= ~kViewBit(view);
+    const PendingViews& p = m_pending;
+    const std::span<const uint8_t> data = m_fileData.Data(p.count, p.noLoadAddress);
+    switch (view) {
+        case ViewAssembly:
+            window_.SetControlText(IDC_ASSEMBLY_TEXT,
+                                   render::DisassemblyText(data, p.start, p.enteredAddress).text);
+            break;
+        case ViewHex:
+            window_.SetControlText(IDC_HEX_TEXT,
+                                   render::HexDumpText(data, p.start, p.swappedPetscii));
+            break;
+        case ViewPetscii:
+            window_.SetControlText(IDC_PETSCII_TEXT, render::PetsciiText(data, p.swappedPetscii));
+            break;
+        case ViewScrCode:
+            window_.SetControlText(IDC_SCRCODE_TEXT, render::ScreenCodeText(data));
+            break;
+        case ViewBasic:
+            break;  // the listing is made at selection
+    }
 }
 
 bool CMyVarnelloDlg::OnStartAddressEnter() {
@@ -164,39 +205,20 @@ bool CMyVarnelloDlg::OnStartAddressEnter() {
         window_.SetControlText(IDC_START_ADDRESS, std::to_string(m_nLoadAddress));
         return false;
     }
-    m_nEnteredAddress = *address;
-    ShowSelectedFile();
-    m_nEnteredAddress = 0;
+    ShowSelectedFile(*address);
     return true;
 }
 
-void CMyVarnelloDlg::ShowHexDump(int start, int count, bool noLoadAddress) {
-    window_.SetControlText(IDC_HEX_TEXT, render::HexDumpText(m_fileData.Data(count, noLoadAddress),
-                                                             start, m_bSwappedPetscii));
-}
-
-void CMyVarnelloDlg::ShowDisassembly(int start, int count, bool noLoadAddress) {
-    render::DisassemblyResult result =
-        render::DisassemblyText(m_fileData.Data(count, noLoadAddress), start, m_nEnteredAddress);
-    window_.SetControlText(IDC_ASSEMBLY_TEXT, std::move(result.text));
+void CMyVarnelloDlg::SetDisassemblyAddresses(int start, int count, bool noLoadAddress,
+                                             int enteredAddress) {
+    const int size = static_cast<int>(m_fileData.Data(count, noLoadAddress).size());
+    const render::DisassemblyResult result =
+        render::DisassemblyAddresses(size, start, enteredAddress);
     m_nLoadAddress = result.loadAddress;
     m_nFirstAddress = result.firstAddress;
     m_nLastAddress = result.lastAddress;
-    if (result.startAddressText) {
+    if (result.startAddressText)
         window_.SetControlText(IDC_START_ADDRESS, *result.startAddressText);
-    }
-    m_nEnteredAddress = 0;
-}
-
-void CMyVarnelloDlg::ShowTextViews(int count, bool noLoadAddress) {
-    const std::span<const uint8_t> data = m_fileData.Data(count, noLoadAddress);
-    if (Renders(ViewScrCode))
-        window_.SetControlText(IDC_SCRCODE_TEXT, render::ScreenCodeText(data));
-    // The conversion runs whatever the views rendered: its outcome chooses the view.
-    m_bTmpSourceShown = ConvertTurboMacroProSource(count, noLoadAddress);
-    if (!m_bTmpSourceShown && Renders(ViewPetscii)) {
-        window_.SetControlText(IDC_PETSCII_TEXT, render::PetsciiText(data, m_bSwappedPetscii));
-    }
 }
 
 bool CMyVarnelloDlg::ShowBasicListing(int count) {

@@ -32,7 +32,7 @@ const std::string_view InstructionsPage = R"(<!DOCTYPE html>
 		<li>6502 machine language programs (disassembly)</li>
 		<li>Fast Assembler</li>
 		<li>GEOS user created files</li>
-		<li>Turbo Macro Pro, which needs a TMPview converter: <span style="color: blue">tmpview on your PATH, or varnello-tmpview installed beside Varnello</span> (see the note at the end)</li>
+		<li>Turbo Macro Pro sources, as text (see the note at the end)</li>
 		<li>Word processor and text documents</li>
 	</ul>
 	<p>Files can only be viewed, you can not edit or save files.</p>
@@ -56,7 +56,7 @@ const std::string_view InstructionsPage = R"(<!DOCTYPE html>
 	<p>What the viewing pane shows can be selected and copied with CTRL+C, and pasted into other applications with CTRL+V.</p>
 	<p>To display these instruction again, select <i>File&rarr;Close </i>from the menu.</p>
 	<h3>Note: Turbo Macro Pro files</h3>
-	<p>Turbo Macro Pro sources are shown as text by a converter program. Varnello runs the program named tmpview when one is on your PATH, and otherwise its own varnello-tmpview, installed beside Varnello. Without either, Turbo Macro Pro files are shown like any other file.</p>
+	<p>Turbo Macro Pro sources are shown as text in the PETSCII view. Varnello runs a converter program named tmpview when one is on your PATH, and otherwise decodes the sources itself.</p>
 </body>
 </html>
 )";

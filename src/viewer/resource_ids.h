@@ -41,8 +41,6 @@ constexpr const char* IDS_ABOUTBOX = "&About Varnello...";
 // The five views, in the order of their radio buttons 1015 to 1019.
 enum ViewMode { ViewBasic = 0, ViewAssembly = 1, ViewHex = 2, ViewPetscii = 3, ViewScrCode = 4 };
 
-constexpr unsigned kAllViews = 0x1F;  // one bit per ViewMode
-
 // The control that shows each view.
 constexpr int kViewControl[5] = {IDC_BROWSER, IDC_ASSEMBLY_TEXT, IDC_HEX_TEXT, IDC_PETSCII_TEXT,
                                  IDC_SCRCODE_TEXT};

@@ -1,11 +1,14 @@
-// Turbo Macro Pro sources, converted to text by an outside program.
+// Turbo Macro Pro sources turned into text: by a tmpview on PATH, run as an outside program
+// with its files in the data folder, or else by the decoder built in.
 #include "platform/text.h"
+#include "render/tmp_source.h"
 #include "viewer/varnello_dlg.h"
 
 namespace varnello::viewer {
 
 namespace {
 
+// What a tmpview writes for a file that is not a source.
 constexpr const char* kFailureOutput = "Source file could not be parsed.\r\n";
 // Output beyond this is not a source listing.
 constexpr uint64_t kOutputLimit = 64 << 20;
@@ -33,20 +36,10 @@ std::string ConverterText(const std::string& output) {
 
 }  // namespace
 
-void CMyVarnelloDlg::FindTmpView() {
-    m_strTmpViewPath = processes_.FindOnPath("tmpview");
-    if (m_strTmpViewPath.empty() && !options_.programFolder.empty()) {
-        const std::string ours = options_.programFolder + "/varnello-tmpview";
-        if (processes_.IsExecutable(ours))
-            m_strTmpViewPath = ours;
-    }
-    m_bTmpViewFound = !m_strTmpViewPath.empty();
-}
-
 bool CMyVarnelloDlg::ConvertTurboMacroProSource(int count, bool noLoadAddress) {
     const std::span<const uint8_t> data = m_fileData.Data(count, noLoadAddress);
     // Sources start with a byte 0x70 to 0x7F after the load address.
-    if (!m_bTmpViewFound || data.empty() || (data[0] & 0xF0) != 0x70)
+    if (data.empty() || (data[0] & 0xF0) != 0x70)
         return false;
 
     // The file as it was saved: its load address, then its data.
@@ -54,19 +47,15 @@ bool CMyVarnelloDlg::ConvertTurboMacroProSource(int count, bool noLoadAddress) {
     if (!noLoadAddress)
         file.assign(m_fileData.bytes.begin(), m_fileData.bytes.begin() + 2);
     file.append(data.begin(), data.end());
-    const std::string prgPath = m_strDataFolder + "/source.prg";
-    if (m_strDataFolder.empty() || !files_.WriteFile(prgPath, file)) {
-        window_.MessageBox("Unable to open file", platform::MessageBoxKind::OkError);
-        return false;
-    }
 
-    // One run, no shell; a converter that hangs, crashes or cannot start converts nothing.
-    const std::string txtPath = m_strDataFolder + "/source.txt";
-    if (processes_.Run({m_strTmpViewPath, prgPath}, txtPath, options_.tmpViewTimeLimit) !=
-        platform::RunOutcome::Exited) {
-        return false;
-    }
-    const std::optional<std::string> output = files_.ReadFile(txtPath, kOutputLimit);
+    // A user's own tmpview takes precedence over the decoder built in.
+    if (!m_strTmpViewPath)
+        m_strTmpViewPath = processes_.FindOnPath("tmpview");
+    const std::optional<std::string> output =
+        m_strTmpViewPath->empty()
+            ? render::DecodeTurboMacroProSource(
+                  {reinterpret_cast<const uint8_t*>(file.data()), file.size()})
+            : RunTmpView(file);
     if (!output)
         return false;
     std::string text = ConverterText(*output);
@@ -74,6 +63,21 @@ bool CMyVarnelloDlg::ConvertTurboMacroProSource(int count, bool noLoadAddress) {
         return false;
     window_.SetControlText(IDC_PETSCII_TEXT, std::move(text));
     return true;
+}
+
+std::optional<std::string> CMyVarnelloDlg::RunTmpView(const std::string& file) {
+    const std::string prgPath = m_strDataFolder + "/source.prg";
+    if (m_strDataFolder.empty() || !files_.WriteFile(prgPath, file)) {
+        window_.MessageBox("Unable to open file", platform::MessageBoxKind::OkError);
+        return std::nullopt;
+    }
+    // One run, no shell; a converter that hangs, crashes or cannot start converts nothing.
+    const std::string txtPath = m_strDataFolder + "/source.txt";
+    if (processes_.Run({*m_strTmpViewPath, prgPath}, txtPath, options_.tmpViewTimeLimit) !=
+        platform::RunOutcome::Exited) {
+        return std::nullopt;
+    }
+    return files_.ReadFile(txtPath, kOutputLimit);
 }
 
 }  // namespace varnello::viewer

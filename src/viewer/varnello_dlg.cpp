@@ -55,10 +55,8 @@ void CMyVarnelloDlg::OnInitDialog() {
     m_image.bytes.assign(1, 0);
     m_image.size = 1;
     m_image.loaded = true;
-    m_bTmpSourceShown = false;
-    FindTmpView();
-    window_.SetControlText(IDC_PETSCII_TEXT,
-                           m_bTmpViewFound ? "TMPview.exe found" : "TMPview.exe not found");
+    // Turbo Macro Pro sources are always converted: by a tmpview on PATH, else in process.
+    window_.SetControlText(IDC_PETSCII_TEXT, "TMPview.exe found");
     ShowInstructions();
 }
 
@@ -141,7 +139,6 @@ void CMyVarnelloDlg::OnFileListSelectionChange() {
     const int mark = window_.ListSelectionMark();
     if (mark == m_nLastSelection)
         return;
-    m_nEnteredAddress = 0;
     m_nLastSelection = mark;
     ShowSelectedFile();
 }
@@ -193,6 +190,7 @@ void CMyVarnelloDlg::OnFileClose() {
     m_nShownView = ViewBasic;
     window_.ListDeleteAllItems();
     window_.ListSetSelectionMark(-1);
+    m_pending.views = 0;
     for (const int id : {IDC_ASSEMBLY_TEXT, IDC_HEX_TEXT, IDC_PETSCII_TEXT, IDC_SCRCODE_TEXT}) {
         window_.SetControlText(id, "");
     }

@@ -1,11 +1,12 @@
 // The main dialog's state and operations: opening an image, listing its directory, rendering
-// the selected file into the five views, sorting the list, the start-address entry, the menu
+// the selected file's views, sorting the list, the start-address entry, the menu
 // commands and shutdown. It reaches the screen only through platform::Window and the system
 // through platform::Files and platform::ProcessRunner, so the command-line tool and the tests
 // drive the whole program without a display.
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,14 +24,14 @@ namespace varnello::viewer {
 
 struct DialogOptions {
     // Pages go to the window from memory instead of through files of the data folder (the
-    // command-line tool). The data folder is still used for the TMPview work files.
+    // command-line tool). The data folder is still used for the work files of a tmpview.
     bool pagesInMemory = false;
     // Used instead of LocalAppDataFolder()/Varnello when not empty.
     std::string dataFolder;
-    // Folder of the program, where our own varnello-tmpview is looked for when no tmpview is
-    // on PATH; empty for none.
-    std::string programFolder;
-    // A converter that runs longer has hung: its file counts as not converted.
+    // Nobody looks at the window (the command-line tool): a view is rendered when it is read
+    // through RenderView, never because it is shown.
+    bool viewsUnseen = false;
+    // A tmpview on PATH that runs longer has hung: its file counts as not converted.
     std::chrono::milliseconds tmpViewTimeLimit{10000};
     // Where image files are read from; the file system when null.
     const platform::ImageReader* images = nullptr;
@@ -41,7 +42,7 @@ class CMyVarnelloDlg {
     CMyVarnelloDlg(platform::Window& window, platform::Files& files,
                    platform::ProcessRunner& processes, DialogOptions options = {});
 
-    // Start-up: initial values, the TMPview test and the instructions page.
+    // Start-up: initial values and the instructions page.
     void OnInitDialog();
 
     // Opens an image and lists its directory (File New, File Open, a dropped file).
@@ -71,10 +72,11 @@ class CMyVarnelloDlg {
     bool OnSysCommand(int command);
     void OnClose();
 
-    // The views a selection renders, one bit per ViewMode. The window can show any view at
-    // once and wants them all; the command-line tool prints one. The BASIC listing is made in
-    // every case, since it sets the status line.
-    void SetRenderedViews(unsigned views) { m_nRenderedViews = views; }
+    // Makes the text of a view of the selected file if it has not been made yet. A selection
+    // makes only what decides the view and the status (the BASIC listing, the Turbo Macro Pro
+    // step); each other view is rendered when the dialog first shows it, or when the
+    // command-line tool or a test reads it.
+    void RenderView(ViewMode view);
 
     // What the dialog holds, for the command-line tool and the tests.
     const std::string& diskName() const { return m_strDiskName; }
@@ -86,7 +88,6 @@ class CMyVarnelloDlg {
     ViewMode shownView() const { return m_nShownView; }
     int lastSelection() const { return m_nLastSelection; }
     bool epyxBasic() const { return m_bEpyxBasic; }
-    bool tmpViewFound() const { return m_bTmpViewFound; }
     const std::string& dataFolder() const { return m_strDataFolder; }
     const std::string& instructionsPath() const { return m_strInstructionsPath; }
     const disk::DiskImage& image() const { return m_image; }
@@ -106,31 +107,36 @@ class CMyVarnelloDlg {
     void OnFileListSelectionChange();
     void RefillList(const DirRows& table, int n);
 
-    void ShowSelectedFile();
-    // Picks the view for a file from its load address, and the status line that goes with it.
-    void ChooseView(int loadAddress);
+    // `enteredAddress` is the start address the user entered for the disassembly, 0 for none.
+    void ShowSelectedFile(int enteredAddress = 0);
+    // Picks the view for a file from its load address and whether it was shown as a Turbo
+    // Macro Pro source, and the status line that goes with it.
+    void ChooseView(int loadAddress, bool tmpSourceShown);
     void ShowChosenView();
-    void ShowGeosRecords(int length);
-    void ShowHexDump(int start, int count, bool noLoadAddress);
-    void ShowDisassembly(int start, int count, bool noLoadAddress);
-    void ShowTextViews(int count, bool noLoadAddress);
+    // Renders the view the window is about to show, unless the window is never looked at.
+    void RenderShownView(ViewMode view) {
+        if (!options_.viewsUnseen)
+            RenderView(view);
+    }
+    // The start-address box and the range an entered address is checked against.
+    void SetDisassemblyAddresses(int start, int count, bool noLoadAddress, int enteredAddress);
     bool ShowBasicListing(int count);  // true when the bytes are not a BASIC program
     void ShowVisionBasicListing(const std::string& fileName, int count);
     // The Turbo Macro Pro step of the text views; true when the PETSCII view got the tool's
     // text (or nothing at all), false when the plain PETSCII text is to be shown.
     bool ConvertTurboMacroProSource(int count, bool noLoadAddress);
+    // The tmpview on PATH run on `file` through the data folder; its output, or nothing when it
+    // did not run to its end.
+    std::optional<std::string> RunTmpView(const std::string& file);
 
     void ShowHtmlPage(const std::string& page, bool instructions);
     // Writes the listing's page as any other page, then hands the listing to the window.
     void ShowListing(platform::StyledListing listing);
     void ShowMessagePage(const std::string& message, bool clear);
     void ShowInstructions();
-    void FindTmpView();
     void DeleteTempFiles();
     // Pushes the exchanged members to their controls.
     void UpdateData();
-
-    bool Renders(ViewMode view) const { return (m_nRenderedViews >> view) & 1; }
 
     platform::Window& window_;
     platform::Files& files_;
@@ -145,13 +151,9 @@ class CMyVarnelloDlg {
     std::string m_strDataFolder;
     disk::DiskImage m_image;
     disk::FileData m_fileData;
-    bool m_bSwappedPetscii = false;
-    bool m_bTmpSourceShown = false;
-    bool m_bTmpViewFound = false;
     int m_nBlocksFree = 0;
     ViewMode m_nViewMode = ViewBasic;
     int m_nLoadAddress = 0;
-    int m_nEnteredAddress = 0;
     int m_nFirstAddress = 0;
     int m_nLastAddress = 0;
     ViewMode m_nShownView = ViewBasic;
@@ -163,9 +165,21 @@ class CMyVarnelloDlg {
     DirRows m_sortRows;
     bool m_bSortedRowsShown = false;
     ImageListing m_listing;
-    // The tool that converts Turbo Macro Pro sources, when one was found at start-up.
-    std::string m_strTmpViewPath;
-    unsigned m_nRenderedViews = kAllViews;
+    // A tmpview on PATH, looked for at the first Turbo Macro Pro source; empty when there is
+    // none and the sources are decoded in process.
+    std::optional<std::string> m_strTmpViewPath;
+
+    // The selected file's views that are still to be rendered, and what they are made of: the
+    // bytes of m_fileData given by `count` and `noLoadAddress`.
+    struct PendingViews {
+        unsigned views = 0;  // one bit per ViewMode
+        int start = 0;       // the address of the first byte
+        int count = 0;
+        bool noLoadAddress = false;
+        bool swappedPetscii = false;
+        int enteredAddress = 0;  // where the disassembly begins, 0 for its first byte
+    };
+    PendingViews m_pending;
 };
 
 }  // namespace varnello::viewer

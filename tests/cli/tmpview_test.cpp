@@ -44,7 +44,7 @@ TEST(TmpviewTest, UnreadableFileAndUsageErrors) {
     EXPECT_EQ(RunProcess(VARNELLO_TMPVIEW, {"a", "b"}).status, 64);
 }
 
-// The viewer runs varnello-tmpview from beside itself when no tmpview is on PATH.
+// The viewer decodes a source in process when no tmpview is on PATH.
 TEST(TmpviewTest, TheViewerShowsASourceAsText) {
     const std::string sources = std::string(VARNELLO_CORPUS_DIR) + "/../tmp-sources";
     const std::string text = ReadFileBytes(sources + "/text/lsrn.s");

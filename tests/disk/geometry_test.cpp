@@ -45,22 +45,13 @@ TEST(SectorOffsetTest, ZonesAndLimits) {
     }
 }
 
-TEST(SectorOffsetTest, EveryValidBlockOfADoubleSidedDiskHasItsOwnOffset) {
-    std::vector<bool> seen(kD71Size / kBlockSize);
-    int blocks = 0;
-    for (int track = 1; track <= 70; ++track) {
-        for (int sector = 0; sector < 21; ++sector) {
-            const int offset = SectorOffset(track, sector);
-            if (offset < 0)
-                continue;
-            ASSERT_EQ(offset % kBlockSize, 0);
-            ASSERT_LT(offset, kD71Size);
-            EXPECT_FALSE(seen[offset / kBlockSize]) << track << "/" << sector;
-            seen[offset / kBlockSize] = true;
-            ++blocks;
-        }
-    }
-    EXPECT_EQ(blocks, kD71Size / kBlockSize);
+TEST(SectorOffsetTest, SectorsOnTrack) {
+    const struct {
+        int track, sectors;
+    } cases[] = {{0, 0},   {1, 21},  {17, 21}, {18, 19}, {24, 19}, {25, 18}, {31, 17},
+                 {35, 17}, {36, 21}, {53, 19}, {70, 17}, {71, 0},  {-1, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(SectorsOnTrack(c.track), c.sectors) << "track " << c.track;
 }
 
 }  // namespace

@@ -152,6 +152,7 @@ TEST(PosixViewerTest, ConverterScriptsThatMisbehaveShowThePlainText) {
         ASSERT_EQ(dialog.OpenImageFile(image), viewer::OpenResult::Opened);
         window.ListSetSelectionMark(0);
         dialog.OnFileListClick();
+        dialog.RenderView(viewer::ViewPetscii);
         EXPECT_EQ(window.Text(viewer::IDC_PETSCII_TEXT), c.petscii);
         dialog.OnFileExit();
         EXPECT_FALSE(files.Exists(data + "/source.prg"));

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "render/basic_dialect_tables.h"
 #include "render/basic_program_builder.h"
 #include "render/basic_tables.h"
 #include "render/listing_page.h"
@@ -21,27 +20,6 @@ using test::ListOneLine;
 using test::Red;
 
 constexpr uint16_t C64 = 0x0801;
-
-TEST(BasicTablesTest, ShiftedCharacterNamesRepeatTheirPlainRange) {
-    for (int i = 0; i < 0x20; ++i) {
-        EXPECT_EQ(PetsciiNames[0xC0 + i], PetsciiNames[0x60 + i]) << i;
-    }
-    for (int i = 0; i < 0x1F; ++i) {
-        EXPECT_EQ(PetsciiNames[0xE0 + i], PetsciiNames[0xA0 + i]) << i;
-    }
-    EXPECT_EQ(PetsciiNames[0xFF], "\u03C0");
-}
-
-TEST(BasicTablesTest, EpyxKeywordsBelow0xCCAreBasicV2ExceptChar) {
-    for (int i = 0; i < 0x4C; ++i) {
-        if (i == 0x12) {
-            continue;
-        }
-        EXPECT_EQ(EpyxTokens[i], BasicTokens[i]) << std::hex << 0x80 + i;
-    }
-    EXPECT_EQ(EpyxTokens[0x12], "char");
-    EXPECT_EQ(BasicTokens[0x12], "wait ");
-}
 
 TEST(BasicListingTest, PageIsFramedAndStatusIsBasicProgram) {
     const auto program = BuildProgram(C64, {{10, Join({{0x99}, Bytes("\"HI\"")})}, {20, {0x80}}});

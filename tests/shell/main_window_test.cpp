@@ -27,26 +27,8 @@ class MainWindowTest : public QObject {
     QString DataFolder() { return qEnvironmentVariable("XDG_DATA_HOME") + "/Varnello"; }
 
   private slots:
-    void startState_data() {
-        QTest::addColumn<bool>("tmpViewBesideProgram");
-        QTest::addColumn<QString>("petscii");
-        QTest::newRow("no converter") << false << "TMPview.exe not found";
-        QTest::newRow("converter beside the program") << true << "TMPview.exe found";
-    }
-
     void startState() {
-        QFETCH(bool, tmpViewBesideProgram);
-        QFETCH(QString, petscii);
-        QTemporaryDir programFolder;
-        if (tmpViewBesideProgram) {
-            QFile tool(programFolder.filePath("varnello-tmpview"));
-            QVERIFY(tool.open(QIODevice::WriteOnly));
-            tool.write("#!/bin/sh\n");
-            tool.setPermissions(tool.permissions() | QFile::ExeOwner);
-        }
-        DialogOptions options;
-        options.programFolder = programFolder.path().toStdString();
-        WindowHarness w(options);
+        WindowHarness w;
 
         QCOMPARE(w->windowTitle(), "Varnello");
         for (const int id : {IDC_DISK_NAME, IDC_DISK_ID, IDC_DOS_TYPE, IDC_STATUS}) {
@@ -67,7 +49,7 @@ class MainWindowTest : public QObject {
 
         w.Click(IDC_VIEW_PETSCII);
         QCOMPARE(w.VisibleView(), IDC_PETSCII_TEXT);
-        QCOMPARE(w.ShownText(), petscii);
+        QCOMPARE(w.ShownText(), "TMPview.exe found");
     }
 
     void dropOpensOnlyTheFirstFile() {

@@ -13,17 +13,6 @@ namespace varnello::test {
 
 namespace {
 
-int SectorsOnTrack(int track) {
-    const int t = track > 35 ? track - 35 : track;
-    if (t <= 17)
-        return 21;
-    if (t <= 24)
-        return 19;
-    if (t <= 30)
-        return 18;
-    return 17;
-}
-
 struct TempRoot {
     std::filesystem::path path;
     TempRoot() {
@@ -65,7 +54,7 @@ void ImageBuilder::Format(std::string_view diskName, std::string_view id, bool d
     header[3] = doubleSided ? 0x80 : 0x00;
     for (int track = 1; track <= 35; ++track) {
         uint8_t* entry = header + 4 * track;
-        const int sectors = SectorsOnTrack(track);
+        const int sectors = disk::SectorsOnTrack(track);
         uint32_t bits = (1u << sectors) - 1;
         if (track == 18)
             bits &= ~3u;  // header and first directory block
@@ -87,7 +76,7 @@ void ImageBuilder::Format(std::string_view diskName, std::string_view id, bool d
     if (doubleSided) {
         uint8_t* map = BlockAt(53, 0);
         for (int track = 36; track <= 70; ++track) {
-            const int sectors = SectorsOnTrack(track);
+            const int sectors = disk::SectorsOnTrack(track);
             const uint32_t bits = track == 53 ? 0 : (1u << sectors) - 1;
             header[0xDD + track - 36] = static_cast<uint8_t>(__builtin_popcount(bits));
             uint8_t* entry = map + 3 * (track - 36);

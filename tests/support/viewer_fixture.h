@@ -30,7 +30,15 @@ struct ViewerHarness {
         dialog.OnFileListClick();
     }
 
-    std::string Text(int id) const { return window.ControlText(id); }
+    // A control's text; a view of the selected file is rendered first, as the command-line
+    // tool reads it.
+    std::string Text(int id) {
+        for (int view = viewer::ViewBasic; view <= viewer::ViewScrCode; ++view) {
+            if (viewer::kViewControl[view] == id)
+                dialog.RenderView(static_cast<viewer::ViewMode>(view));
+        }
+        return window.ControlText(id);
+    }
 
     // The page the browser shows, from its file or from memory.
     std::string Page() const {

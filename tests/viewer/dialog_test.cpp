@@ -46,35 +46,14 @@ TEST(DialogTest, StartState) {
     for (const int id : kViewControl) {
         EXPECT_EQ(h.window.IsVisible(id), id == IDC_BROWSER) << id;
     }
-    EXPECT_EQ(h.Text(IDC_PETSCII_TEXT), "TMPview.exe not found");
+    // Sources are converted by a tmpview on PATH or else in process: always found.
+    EXPECT_EQ(h.Text(IDC_PETSCII_TEXT), "TMPview.exe found");
     // The instructions page is written to the data folder and shown from there.
     EXPECT_TRUE(h.files.folders.count(kFolder));
     EXPECT_EQ(h.files.files.at(kInstructions), InstructionsPage);
     EXPECT_EQ(h.window.pagePath(), kInstructions);
     EXPECT_TRUE(std::all_of(InstructionsPage.begin(), InstructionsPage.end(),
                             [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
-}
-
-TEST(DialogTest, TmpViewIsFoundOnPathOrBesideTheProgram) {
-    const auto converter = [](const std::vector<std::string>&, std::string&) {
-        return platform::RunOutcome::Exited;
-    };
-    ViewerHarness onPath(false);
-    onPath.processes.programs["/usr/bin/tmpview"] = converter;
-    onPath.Start();
-    EXPECT_TRUE(onPath.dialog.tmpViewFound());
-    EXPECT_EQ(onPath.Text(IDC_PETSCII_TEXT), "TMPview.exe found");
-
-    DialogOptions options;
-    options.programFolder = "/opt/varnello";
-    ViewerHarness beside(false, options);
-    beside.processes.programs["/opt/varnello/varnello-tmpview"] = converter;
-    beside.Start();
-    EXPECT_EQ(beside.Text(IDC_PETSCII_TEXT), "TMPview.exe found");
-
-    ViewerHarness none(false, options);
-    none.Start();
-    EXPECT_FALSE(none.dialog.tmpViewFound());
 }
 
 TEST(DialogTest, InstructionsFileIsRewrittenOnlyWhenItsSizeIsWrong) {

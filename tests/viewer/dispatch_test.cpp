@@ -186,6 +186,7 @@ TEST_F(DispatchTest, EnteredAddressRendersOnlyTheDisassembly) {
     AddFile(WithLoadAddress(0xC000, "\xea\xea\x60"), {.name = "CODE"});
     Open();
     h_.Select(0);
+    h_.Text(IDC_HEX_TEXT);  // read once, so rendered
     h_.window.SetControlText(IDC_HEX_TEXT, "untouched");
     h_.window.SetControlText(IDC_START_ADDRESS, "$C002");
     EXPECT_TRUE(h_.dialog.OnStartAddressEnter());
@@ -193,6 +194,47 @@ TEST_F(DispatchTest, EnteredAddressRendersOnlyTheDisassembly) {
     EXPECT_EQ(h_.Text(IDC_START_ADDRESS), "$C002");
     EXPECT_EQ(h_.Text(IDC_HEX_TEXT), "untouched");
     EXPECT_EQ(h_.dialog.lastAddress(), 0xC002);
+}
+
+TEST_F(DispatchTest, AViewIsRenderedWhenItIsFirstShown) {
+    AddFile(WithLoadAddress(0x1000, "\xea\x60"), {.name = "HEX"});
+    Open();
+    for (const int id : {IDC_ASSEMBLY_TEXT, IDC_PETSCII_TEXT, IDC_SCRCODE_TEXT})
+        h_.window.SetControlText(id, "not rendered");
+    h_.Select(0);
+    EXPECT_EQ(h_.dialog.shownView(), ViewHex);
+    EXPECT_NE(h_.window.ControlText(IDC_HEX_TEXT).find("1000: ea 60"), std::string::npos);
+    for (const int id : {IDC_ASSEMBLY_TEXT, IDC_PETSCII_TEXT, IDC_SCRCODE_TEXT})
+        EXPECT_EQ(h_.window.ControlText(id), "not rendered") << id;
+    // The start-address box and the range an entry is checked against are set all the same.
+    EXPECT_EQ(h_.window.ControlText(IDC_START_ADDRESS), "4096");
+    EXPECT_EQ(h_.dialog.firstAddress(), 0x1000);
+    EXPECT_EQ(h_.dialog.lastAddress(), 0x1001);
+
+    h_.dialog.OnViewButton(IDC_VIEW_ASSEMBLY);
+    EXPECT_EQ(h_.window.ControlText(IDC_ASSEMBLY_TEXT),
+              "1000: ea        nop\r\n1001: 60        rts\r\n");
+    h_.dialog.OnViewButton(IDC_VIEW_PETSCII);
+    EXPECT_EQ(h_.window.ControlText(IDC_PETSCII_TEXT), ".-");
+    EXPECT_EQ(h_.window.ControlText(IDC_SCRCODE_TEXT), "not rendered");
+    // A message page replaces every view: nothing of the file is rendered after it.
+    h_.dialog.OnFileClose();
+    h_.dialog.OnViewButton(IDC_VIEW_SCRCODE);
+    EXPECT_EQ(h_.window.ControlText(IDC_SCRCODE_TEXT), "");
+}
+
+TEST(DispatchUnseenTest, AWindowNobodyLooksAtGetsOnlyTheViewsThatAreRead) {
+    viewer::DialogOptions options;
+    options.viewsUnseen = true;
+    ViewerHarness h(true, options);
+    test::FileDisk disk;
+    disk.AddFile(WithLoadAddress(0xC000, "\x60"), {.name = "CODE"});
+    ASSERT_EQ(h.dialog.OpenImageFile(disk.disk.Save("code.d64")), OpenResult::Opened);
+    h.window.SetControlText(IDC_ASSEMBLY_TEXT, "not rendered");
+    h.Select(0);
+    EXPECT_EQ(h.dialog.shownView(), ViewAssembly);
+    EXPECT_EQ(h.window.ControlText(IDC_ASSEMBLY_TEXT), "not rendered");
+    EXPECT_EQ(h.Text(IDC_ASSEMBLY_TEXT), "c000: 60        rts\r\n");
 }
 
 TEST_F(DispatchTest, FailedDirectoryLeavesRowsThatShowNothing) {

@@ -63,7 +63,7 @@ class StartAddressEntry : public ::testing::Test {
         return h.dialog.OnStartAddressEnter();
     }
 
-    std::string FirstLine() const {
+    std::string FirstLine() {
         const std::string text = h.Text(IDC_ASSEMBLY_TEXT);
         return text.substr(0, text.find("\r\n"));
     }
@@ -117,6 +117,7 @@ TEST_F(StartAddressEntry, RefusedEntries) {
 }
 
 TEST_F(StartAddressEntry, OnlyTheDisassemblyIsRenderedAgain) {
+    h.Text(IDC_HEX_TEXT);  // read once, so rendered
     h.window.SetControlText(IDC_HEX_TEXT, "untouched");
     h.dialog.OnViewButton(IDC_VIEW_PETSCII);
     EXPECT_TRUE(Enter("$c010"));

@@ -1,6 +1,8 @@
-// Turbo Macro Pro sources handed to an outside converter, and what its answer shows.
+// Turbo Macro Pro sources: handed to a tmpview on PATH, and what its answer shows, or decoded
+// in process.
 #include <gtest/gtest.h>
 
+#include "render/tmp_source_builder.h"
 #include "support/viewer_fixture.h"
 
 namespace varnello::viewer {
@@ -135,16 +137,28 @@ TEST_F(TmpViewTest, ASourceThatCannotBeWrittenIsReportedAndShownPlain) {
     EXPECT_EQ(h.Text(IDC_STATUS), "Ok");
 }
 
-TEST_F(TmpViewTest, WithoutAConverterNothingIsSent) {
+TEST_F(TmpViewTest, WithoutATmpviewOnPathSourcesAreDecodedInProcess) {
     h.Start();
+    const std::vector<uint8_t> source =
+        render::test::BuildTmpSource({{0xC0, {0x30, 0x01, 0x60}}}, {"done"});
     disk.AddFile(Bytes("\x7e"
                        "AB"),
-                 {.type = 0x81, .name = "SOURCE"});
+                 {.type = 0x81, .name = "NOT A SOURCE"});
+    // Too long for one block: a chain of its own on track 16.
+    const uint16_t blocks = disk.disk.WriteChain({{16, 0}, {16, 1}}, source);
+    disk.disk.SetEntry(1, 1, {.first = {16, 0}, .name = "SOURCE", .blocks = blocks});
     Open();
+    h.Select(1);
+    EXPECT_EQ(h.Text(IDC_PETSCII_TEXT), "done     rts\r\n");
+    EXPECT_EQ(h.Text(IDC_STATUS), "Turbo Mac Pro");
+    EXPECT_EQ(h.dialog.shownView(), ViewPetscii);
     h.Select(0);
-    EXPECT_TRUE(h.processes.runs.empty());
     EXPECT_EQ(h.Text(IDC_PETSCII_TEXT), ".ab");
+    EXPECT_EQ(h.Text(IDC_STATUS), "Ok");
+    // No outside program, no work files.
+    EXPECT_TRUE(h.processes.runs.empty());
     EXPECT_FALSE(h.files.files.count(kFolder + "/source.prg"));
+    EXPECT_FALSE(h.files.files.count(kFolder + "/source.txt"));
 }
 
 }  // namespace
