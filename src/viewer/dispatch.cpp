@@ -37,7 +37,7 @@ void CMyVarnelloDlg::ShowSelectedFile(int enteredAddress) {
     if (mark < 0 || mark >= window_.ListItemCount())
         return;
     // After a failed directory read the rows stay listed but the image is gone.
-    if (!m_image.loaded) {
+    if (!m_image->loaded) {
         ShowMessagePage("Nothing to display", false);
         return;
     }
@@ -49,7 +49,7 @@ void CMyVarnelloDlg::ShowSelectedFile(int enteredAddress) {
     const EntryValues entry = ReadEntryValues(row);
     bool swappedPetscii = false;
 
-    if (const FirstBlock check = CheckFirstBlock(m_image, entry); check != FirstBlock::Readable) {
+    if (const FirstBlock check = CheckFirstBlock(*m_image, entry); check != FirstBlock::Readable) {
         ShowMessagePage(FirstBlockMessage(check), false);
         if (check == FirstBlock::DirectoryLabel) {
             m_strStatus = "Ok";
@@ -63,7 +63,7 @@ void CMyVarnelloDlg::ShowSelectedFile(int enteredAddress) {
             return;
         swappedPetscii = true;
         if (const auto length =
-                disk::ReadGeosRecords(m_image, entry.firstTrack, entry.firstSector, m_fileData)) {
+                disk::ReadGeosRecords(*m_image, entry.firstTrack, entry.firstSector, *m_fileData)) {
             // The records replace the message in the hex dump and the two text views.
             m_pending = {.views = kViewBit(ViewHex) | kViewBit(ViewPetscii) | kViewBit(ViewScrCode),
                          .count = *length,
@@ -76,7 +76,7 @@ void CMyVarnelloDlg::ShowSelectedFile(int enteredAddress) {
     }
 
     const int length =
-        ReadFileChain(m_image, entry.firstTrack, entry.firstSector, m_fileData, window_);
+        ReadFileChain(*m_image, entry.firstTrack, entry.firstSector, *m_fileData, window_);
     const int count = entry.isSeq ? length : length - 2;
     const bool noLoadAddress = entry.isSeq;
     const int loadAddress = entry.loadAddress;
@@ -171,7 +171,7 @@ void CMyVarnelloDlg::RenderView(ViewMode view) {
         return;
     m_pending.views &= ~kViewBit(view);
     const PendingViews& p = m_pending;
-    const std::span<const uint8_t> data = m_fileData.Data(p.count, p.noLoadAddress);
+    const std::span<const uint8_t> data = m_fileData->Data(p.count, p.noLoadAddress);
     switch (view) {
         case ViewAssembly:
             window_.SetControlText(IDC_ASSEMBLY_TEXT,
@@ -211,7 +211,7 @@ bool CMyVarnelloDlg::OnStartAddressEnter() {
 
 void CMyVarnelloDlg::SetDisassemblyAddresses(int start, int count, bool noLoadAddress,
                                              int enteredAddress) {
-    const int size = static_cast<int>(m_fileData.Data(count, noLoadAddress).size());
+    const int size = static_cast<int>(m_fileData->Data(count, noLoadAddress).size());
     const render::DisassemblyResult result =
         render::DisassemblyAddresses(size, start, enteredAddress);
     m_nLoadAddress = result.loadAddress;
@@ -223,7 +223,7 @@ void CMyVarnelloDlg::SetDisassemblyAddresses(int start, int count, bool noLoadAd
 
 bool CMyVarnelloDlg::ShowBasicListing(int count) {
     render::BasicListing listing =
-        render::ListBasicProgram(m_fileData.Data(count, false), m_bEpyxBasic);
+        render::ListBasicProgram(m_fileData->Data(count, false), m_bEpyxBasic);
     // An empty status leaves the status line as it was; the caller shows the failure page.
     if (!listing.status.empty())
         m_strStatus = listing.status;
@@ -234,7 +234,7 @@ bool CMyVarnelloDlg::ShowBasicListing(int count) {
 
 void CMyVarnelloDlg::ShowVisionBasicListing(const std::string& fileName, int count) {
     render::VisionListing listing =
-        render::ListVisionBasicProgram(m_fileData.Data(count, false), fileName);
+        render::ListVisionBasicProgram(m_fileData->Data(count, false), fileName);
     if (!listing.status.empty())
         m_strStatus = listing.status;
     ShowListing(std::move(listing.listing));

@@ -1,5 +1,6 @@
 // Turbo Macro Pro sources turned into text: by a tmpview on PATH, run as an outside program
 // with its files in the data folder, or else by the decoder built in.
+#include "disk/file_chain.h"
 #include "platform/text.h"
 #include "render/tmp_source.h"
 #include "viewer/varnello_dlg.h"
@@ -37,7 +38,7 @@ std::string ConverterText(const std::string& output) {
 }  // namespace
 
 bool CMyVarnelloDlg::ConvertTurboMacroProSource(int count, bool noLoadAddress) {
-    const std::span<const uint8_t> data = m_fileData.Data(count, noLoadAddress);
+    const std::span<const uint8_t> data = m_fileData->Data(count, noLoadAddress);
     // Sources start with a byte 0x70 to 0x7F after the load address.
     if (data.empty() || (data[0] & 0xF0) != 0x70)
         return false;
@@ -45,7 +46,7 @@ bool CMyVarnelloDlg::ConvertTurboMacroProSource(int count, bool noLoadAddress) {
     // The file as it was saved: its load address, then its data.
     std::string file;
     if (!noLoadAddress)
-        file.assign(m_fileData.bytes.begin(), m_fileData.bytes.begin() + 2);
+        file.assign(m_fileData->bytes.begin(), m_fileData->bytes.begin() + 2);
     file.append(data.begin(), data.end());
 
     // A user's own tmpview takes precedence over the decoder built in.

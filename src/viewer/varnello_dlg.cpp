@@ -2,6 +2,7 @@
 #include "viewer/varnello_dlg.h"
 
 #include "disk/directory.h"
+#include "disk/file_chain.h"
 #include "disk/open_image.h"
 #include "platform/path.h"
 #include "platform/text.h"
@@ -35,7 +36,14 @@ class WindowEvents : public ImageEvents {
 
 CMyVarnelloDlg::CMyVarnelloDlg(platform::Window& window, platform::Files& files,
                                platform::ProcessRunner& processes, DialogOptions options)
-    : window_(window), files_(files), processes_(processes), options_(std::move(options)) {}
+    : window_(window),
+      files_(files),
+      processes_(processes),
+      options_(std::move(options)),
+      m_image(std::make_unique<disk::DiskImage>()),
+      m_fileData(std::make_unique<disk::FileData>()) {}
+
+CMyVarnelloDlg::~CMyVarnelloDlg() = default;
 
 void CMyVarnelloDlg::OnInitDialog() {
     window_.SetWindowTitle("Varnello");
@@ -52,9 +60,9 @@ void CMyVarnelloDlg::OnInitDialog() {
     window_.SetControlText(IDC_SEARCH, "<search term>");
     window_.SetControlText(IDC_START_ADDRESS, "0");
     // A one-byte placeholder, released by the first open like any image.
-    m_image.bytes.assign(1, 0);
-    m_image.size = 1;
-    m_image.loaded = true;
+    m_image->bytes.assign(1, 0);
+    m_image->size = 1;
+    m_image->loaded = true;
     // Turbo Macro Pro sources are always converted: by a tmpview on PATH, else in process.
     window_.SetControlText(IDC_PETSCII_TEXT, "TMPview.exe found");
     ShowInstructions();
@@ -74,8 +82,8 @@ OpenResult CMyVarnelloDlg::OpenImageFile(const std::string& path) {
         return OpenResult::Refused;
     if (ReadDirectory())
         return OpenResult::Opened;
-    WindowEvents(window_).Report({ImageOutcome::DirectoryBroken, path, m_image.size, 0});
-    m_image.Release();
+    WindowEvents(window_).Report({ImageOutcome::DirectoryBroken, path, m_image->size, 0});
+    m_image->Release();
     return OpenResult::DirectoryFailed;
 }
 
@@ -86,7 +94,7 @@ bool CMyVarnelloDlg::OpenImage(const std::string& path) {
         m_bEpyxBasic = false;
         window_.CheckMenuItem(ID_EPYX_BASIC, false);
     }
-    m_image.Release();
+    m_image->Release();
     const platform::ImageReader& images =
         options_.images ? *options_.images : platform::FileSystemImages();
     WindowEvents events(window_);
@@ -95,7 +103,7 @@ bool CMyVarnelloDlg::OpenImage(const std::string& path) {
         return false;
     // The whole image is read now: the window keeps showing it as it was, whatever becomes of
     // the file.
-    if (!disk::LoadImage(path, *size, images, m_image)) {
+    if (!disk::LoadImage(path, *size, images, *m_image)) {
         events.Report({ImageOutcome::ReadFailed, path, *size, 0});
         return false;
     }
@@ -105,7 +113,7 @@ bool CMyVarnelloDlg::OpenImage(const std::string& path) {
 }
 
 bool CMyVarnelloDlg::ReadDirectory() {
-    const disk::Directory dir = disk::ReadDirectory(m_image);
+    const disk::Directory dir = disk::ReadDirectory(*m_image);
     m_listing = ListingOf(dir);
     m_nBlocksFree = m_listing.blocksFree;
     // A disk without the mark does not keep the status of a GEOS disk opened before it.

@@ -6,12 +6,11 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "disk/disk_image.h"
-#include "disk/file_chain.h"
 #include "platform/files.h"
 #include "platform/image_reader.h"
 #include "platform/process.h"
@@ -19,6 +18,11 @@
 #include "viewer/dir_rows.h"
 #include "viewer/image_listing.h"
 #include "viewer/resource_ids.h"
+
+namespace varnello::disk {
+struct DiskImage;
+struct FileData;
+}  // namespace varnello::disk
 
 namespace varnello::viewer {
 
@@ -41,6 +45,9 @@ class CMyVarnelloDlg {
   public:
     CMyVarnelloDlg(platform::Window& window, platform::Files& files,
                    platform::ProcessRunner& processes, DialogOptions options = {});
+    ~CMyVarnelloDlg();
+    CMyVarnelloDlg(const CMyVarnelloDlg&) = delete;
+    CMyVarnelloDlg& operator=(const CMyVarnelloDlg&) = delete;
 
     // Start-up: initial values and the instructions page.
     void OnInitDialog();
@@ -90,8 +97,8 @@ class CMyVarnelloDlg {
     bool epyxBasic() const { return m_bEpyxBasic; }
     const std::string& dataFolder() const { return m_strDataFolder; }
     const std::string& instructionsPath() const { return m_strInstructionsPath; }
-    const disk::DiskImage& image() const { return m_image; }
-    const disk::FileData& fileData() const { return m_fileData; }
+    const disk::DiskImage& image() const { return *m_image; }
+    const disk::FileData& fileData() const { return *m_fileData; }
     const DirRows& directoryRows() const { return m_directoryRows; }
     const DirRows& sortRows() const { return m_sortRows; }
     // The directory of the image opened last, as values, and the rows the list shows now
@@ -149,8 +156,9 @@ class CMyVarnelloDlg {
     std::string m_strDiskId;
     std::string m_strStatus;
     std::string m_strDataFolder;
-    disk::DiskImage m_image;
-    disk::FileData m_fileData;
+    // Held by pointer so that this header, which the front ends include, names no disk header.
+    std::unique_ptr<disk::DiskImage> m_image;
+    std::unique_ptr<disk::FileData> m_fileData;
     int m_nBlocksFree = 0;
     ViewMode m_nViewMode = ViewBasic;
     int m_nLoadAddress = 0;
