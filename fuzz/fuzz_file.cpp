@@ -7,9 +7,20 @@
 #include "render/basic_listing.h"
 #include "render/disassembler.h"
 #include "render/hex_dump.h"
+#include "render/listing_page.h"
 #include "render/text_views.h"
 #include "render/tmp_source.h"
 #include "render/vision_basic.h"
+
+namespace {
+
+// A listing goes on to its page and to the lines the window paints.
+void WriteListing(const varnello::platform::StyledListing& listing) {
+    varnello::render::ListingPage(listing);
+    varnello::platform::ShownLines(listing);
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     using namespace varnello::render;
@@ -24,13 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
 
     switch ((bytes[0] >> 1) % varnello::fuzz::kFileRenderers) {
         case 0:
-            ListBasicProgram(data, false);
+            WriteListing(ListBasicProgram(data, false).listing);
             break;
         case 1:
-            ListBasicProgram(data, true);
+            WriteListing(ListBasicProgram(data, true).listing);
             break;
         case 2:
-            ListVisionBasicProgram(data, "FUZZ <&>");
+            WriteListing(ListVisionBasicProgram(data, "FUZZ <&>").listing);
             break;
         case 3:
             DisassemblyText(data, start, 0);

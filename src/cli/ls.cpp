@@ -108,6 +108,7 @@ int RunLs(const Options& options) {
     // Each thread takes the next image; the results are printed in order as they come.
     std::vector<std::promise<ImageOutput>> results(images.size());
     std::vector<std::future<ImageOutput>> outputs;
+    outputs.reserve(results.size());
     for (auto& result : results) {
         outputs.push_back(result.get_future());
     }

@@ -102,7 +102,8 @@ Directory Read(const Image& image) {
             break;
         visited[sector] = true;
         for (int slot = 0; slot < 8; ++slot) {
-            const std::span<const uint8_t> entry = block.subspan(32 * slot, 32);
+            const std::span<const uint8_t> entry =
+                block.subspan(32 * static_cast<size_t>(slot), 32);
             if (entry[5] == 0x00 || entry[5] == 0x01 || entry[2] == 0x00)
                 continue;
             if (entry[3] > 70) {

@@ -63,7 +63,7 @@ std::string PosixProcessRunner::FindOnPath(const std::string& name) const {
             end = folders.size();
         // An empty entry means the current folder; a program found there is not trusted.
         if (end > begin && folders[begin] == '/') {
-            const std::string candidate = folders.substr(begin, end - begin) + "/" + name;
+            std::string candidate = folders.substr(begin, end - begin) + "/" + name;
             if (IsExecutable(candidate))
                 return candidate;
         }
@@ -77,6 +77,7 @@ RunOutcome PosixProcessRunner::Run(const std::vector<std::string>& argv,
     if (argv.empty())
         return RunOutcome::NotStarted;
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (const std::string& arg : argv) {
         args.push_back(const_cast<char*>(arg.c_str()));
     }

@@ -18,6 +18,7 @@
 #include <QShortcut>
 #include <QTableWidget>
 #include <QTimer>
+#include <cmath>
 
 #include "shell/explorer.h"
 #include "shell/fonts.h"
@@ -58,8 +59,8 @@ constexpr ViewButton kViewButtons[] = {
 struct DialogUnits {
     double x;
     double y;
-    int X(int units) const { return static_cast<int>(units * x + 0.5); }
-    int Y(int units) const { return static_cast<int>(units * y + 0.5); }
+    int X(int units) const { return static_cast<int>(std::lround(units * x)); }
+    int Y(int units) const { return static_cast<int>(std::lround(units * y)); }
 };
 
 DialogUnits UnitsOf(const QFont& font) {
