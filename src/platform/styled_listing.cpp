@@ -88,4 +88,14 @@ std::vector<TextLine> ShownLines(const StyledListing& listing) {
     return out;
 }
 
+void AppendPlain(TextLine& line, std::string_view text) {
+    if (text.empty())
+        return;
+    if (line.empty() || line.back().colour != TextColour::Plain) {
+        line.push_back({std::string(text), TextColour::Plain});
+    } else {
+        line.back().text.append(text);
+    }
+}
+
 }  // namespace varnello::platform

@@ -55,6 +55,10 @@ struct StyledListing {
     bool operator==(const StyledListing&) const = default;
 };
 
+// Appends plain text to the line: to its last run when that is plain too, so that neighbouring
+// plain text makes one run.
+void AppendPlain(TextLine& line, std::string_view text);
+
 // The lines a browser shows for the listing's page: runs of blanks collapsed to one blank,
 // blanks at the start of a line dropped, a blank before a line break kept, a no-break space
 // shown as a blank; an empty line for each rule and each table edge, a line for each table

@@ -160,14 +160,7 @@ BasicListing Lister::Run() {
 }
 
 void Lister::AppendPlain(std::string_view text) {
-    platform::TextLine& line = Line();
-    if (text.empty())
-        return;
-    if (line.empty() || line.back().colour != TextColour::Plain) {
-        line.push_back({std::string(text), TextColour::Plain});
-    } else {
-        line.back().text.append(text);
-    }
+    platform::AppendPlain(Line(), text);
 }
 
 void Lister::AppendColoured(TextColour colour, std::string_view keyword) {

@@ -17,6 +17,7 @@ namespace varnello::render {
 
 namespace {
 
+using platform::AppendPlain;
 using platform::TextColour;
 using platform::TextLine;
 
@@ -36,16 +37,6 @@ std::string_view TrimBlanks(std::string_view text) {
 
 std::string_view TrimBefore(std::string_view keyword, uint8_t following) {
     return following == '(' || following == ':' ? TrimBlanks(keyword) : keyword;
-}
-
-void AppendPlain(TextLine& line, std::string_view text) {
-    if (text.empty())
-        return;
-    if (line.empty() || line.back().colour != TextColour::Plain) {
-        line.push_back({std::string(text), TextColour::Plain});
-    } else {
-        line.back().text.append(text);
-    }
 }
 
 void AppendColoured(TextLine& line, TextColour colour, std::string_view text) {

@@ -17,13 +17,7 @@ namespace {
 
 using test::ImageBuilder;
 
-std::string WriteFile(std::string_view name, const std::vector<uint8_t>& bytes) {
-    const std::string path = test::TempFolder() + "/" + std::string(name);
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    return path;
-}
+using test::WriteFile;
 
 // Reads from memory and remembers which bytes were asked for; `failAt` makes reads that reach
 // it fail, as when the file shrank.

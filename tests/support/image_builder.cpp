@@ -126,10 +126,14 @@ uint16_t ImageBuilder::WriteChain(const std::vector<Block>& blocks, std::span<co
 }
 
 std::string ImageBuilder::Save(std::string_view name) const {
+    return WriteFile(name, bytes_);
+}
+
+std::string WriteFile(std::string_view name, const std::vector<uint8_t>& bytes) {
     const std::filesystem::path path = std::filesystem::path(TempFolder()) / name;
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes_.data()),
-              static_cast<std::streamsize>(bytes_.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     return path.string();
 }
 

@@ -62,4 +62,7 @@ std::vector<uint8_t> Bytes(std::string_view text);
 // A fresh temporary folder for one test, removed at exit of the test program.
 std::string TempFolder();
 
+// Writes `bytes` to a file named `name` in a fresh temporary folder; returns its path.
+std::string WriteFile(std::string_view name, const std::vector<uint8_t>& bytes);
+
 }  // namespace varnello::test

@@ -24,13 +24,7 @@ using platform::MemoryWindow;
 using platform::MessageBoxAnswer;
 using platform::MessageBoxKind;
 
-std::string WriteFile(std::string_view name, const std::vector<uint8_t>& bytes) {
-    const std::string path = test::TempFolder() + "/" + std::string(name);
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    return path;
-}
+using test::WriteFile;
 
 // A file of `size` bytes: a formatted disk cut or padded to that size.
 std::vector<uint8_t> DiskBytes(size_t size) {
