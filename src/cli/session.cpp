@@ -20,8 +20,10 @@ std::string MakeWorkFolder(const Options& options) {
     return mkdtemp(pattern.data()) ? pattern : std::string();
 }
 
-viewer::DialogOptions DialogOptionsFor(const std::string& workFolder) {
+viewer::DialogOptions DialogOptionsFor(const std::string& workFolder,
+                                       const platform::ImageReader& images) {
     viewer::DialogOptions options;
+    options.images = &images;
     options.pagesInMemory = true;
     options.viewsUnseen = true;  // `view` reads the one view it prints
     options.dataFolder = workFolder;
@@ -40,7 +42,7 @@ Session::Session(const Options& options)
           }
           return yes ? platform::MessageBoxAnswer::Yes : platform::MessageBoxAnswer::No;
       }),
-      dialog_(window_, files_, processes_, DialogOptionsFor(workFolder_)) {
+      dialog_(window_, files_, processes_, DialogOptionsFor(workFolder_, images_)) {
     dialog_.OnInitDialog();
 }
 

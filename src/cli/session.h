@@ -4,6 +4,7 @@
 #pragma once
 
 #include "cli/options.h"
+#include "cli/posix_image_reader.h"
 #include "platform/memory_window.h"
 #include "platform/posix_files.h"
 #include "platform/posix_process.h"
@@ -30,6 +31,7 @@ class Session {
     platform::MemoryWindow window_;
     platform::PosixFiles files_;
     platform::PosixProcessRunner processes_;
+    PosixImageReader images_;  // one open of the image, no stream buffers
     viewer::CMyVarnelloDlg dialog_;
 };
 
