@@ -1,10 +1,10 @@
 #include <csignal>
-#include <iostream>
 #include <string>
 #include <vector>
 
 #include "cli/commands.h"
 #include "cli/options.h"
+#include "cli/output.h"
 #include "cli/prefault.h"
 
 int main(int argc, char** argv) {
@@ -14,24 +14,22 @@ int main(int argc, char** argv) {
     // 1.5 MB of small pages: the disassembly of 61,438 bytes (890 kB of text) about 15 %
     // faster, 112 fewer page faults.
     varnello::cli::PrefaultHeap(4 << 20);
-    // Views are written in one piece; nothing else writes to the standard streams.
-    std::ios::sync_with_stdio(false);
     // A closed pipe (`| head`) ends the output, not the program: the work folder is still
     // removed on the way out.
     std::signal(SIGPIPE, SIG_IGN);
     const std::vector<std::string> args(argv + 1, argv + argc);
     const ParseResult parsed = ParseOptions(args);
     if (!parsed.options) {
-        std::cerr << "varnello-cli: " << parsed.error << "\n\n" << kUsage;
+        Err("varnello-cli: " + parsed.error + "\n\n" + kUsage);
         return kExitUsage;
     }
     const Options* options = &*parsed.options;
     if (options->command == "help") {
-        std::cout << kUsage;
+        Out(kUsage);
         return kExitOk;
     }
     if (options->command == "version") {
-        std::cout << "varnello-cli " VARNELLO_VERSION "\n";
+        Out("varnello-cli " VARNELLO_VERSION "\n");
         return kExitOk;
     }
     if (options->command == "ls")

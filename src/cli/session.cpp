@@ -3,7 +3,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <iostream>
+
+#include "cli/output.h"
 
 namespace varnello::cli {
 
@@ -36,7 +37,7 @@ Session::Session(const Options& options)
     : options_(options),
       workFolder_(MakeWorkFolder(options)),
       window_([yes = options.yes](const platform::MemoryWindow::Message& message) {
-          std::cerr << message.text << '\n' << std::flush;
+          Err(message.text + '\n');
           if (message.kind != platform::MessageBoxKind::YesNoWarning) {
               return platform::MessageBoxAnswer::Ok;
           }
