@@ -3,17 +3,17 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/huge_heap.h"
 #include "cli/options.h"
 #include "cli/output.h"
-#include "cli/prefault.h"
 
 int main(int argc, char** argv) {
     using namespace varnello::cli;
-    // A double-sided image, a large file and its view; anything beyond is mapped on demand.
-    // Four megabytes hold at least one whole huge page. Measured on a virtual machine against
-    // 1.5 MB of small pages: the disassembly of 61,438 bytes (890 kB of text) about 15 %
-    // faster, 112 fewer page faults.
-    varnello::cli::PrefaultHeap(4 << 20);
+    // A double-sided image, a large file and its view, in huge pages: 16 MB holds the largest
+    // view of the largest file, and the pages never touched cost nothing. Measured on a virtual
+    // machine, the disassembly of 61,438 bytes (890 kB of text): about half the time of the
+    // same heap mapped in advance in small pages.
+    varnello::cli::UseHugePageHeap(16 << 20);
     // A closed pipe (`| head`) ends the output, not the program: the work folder is still
     // removed on the way out.
     std::signal(SIGPIPE, SIG_IGN);
