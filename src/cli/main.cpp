@@ -9,11 +9,6 @@
 
 int main(int argc, char** argv) {
     using namespace varnello::cli;
-    // A double-sided image, a large file and its view, in huge pages: 16 MB holds the largest
-    // view of the largest file, and the pages never touched cost nothing. Measured on a virtual
-    // machine, the disassembly of 61,438 bytes (890 kB of text): about half the time of the
-    // same heap mapped in advance in small pages.
-    varnello::cli::UseHugePageHeap(16 << 20);
     // A closed pipe (`| head`) ends the output, not the program: the work folder is still
     // removed on the way out.
     std::signal(SIGPIPE, SIG_IGN);
@@ -32,6 +27,11 @@ int main(int argc, char** argv) {
         Out("varnello-cli " VARNELLO_VERSION "\n");
         return kExitOk;
     }
+    // A double-sided image, a large file and its view, in huge pages: 16 MB holds the
+    // disassembly of the largest file of a D71, and the pages never touched cost nothing. Measured
+    // on a virtual machine, the disassembly of 61,438 bytes (890 kB of text): about half the time
+    // of the same heap mapped in advance in small pages.
+    UseHugePageHeap(16 << 20);
     if (options->command == "ls")
         return RunLs(*options);
     if (options->command == "dir")
