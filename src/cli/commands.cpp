@@ -1,8 +1,9 @@
 #include "cli/commands.h"
 
-#include <iostream>
+#include <string>
 
 #include "cli/listing.h"
+#include "cli/output.h"
 #include "cli/session.h"
 #include "viewer/listed_file.h"
 
@@ -22,8 +23,8 @@ int OpenForRow(Session& session, const Options& options) {
         return kExitFailure;
     const int rows = session.window().ListItemCount();
     if (options.row >= rows) {
-        std::cerr << "varnello-cli: no row " << options.row << ": the directory has " << rows
-                  << " rows\n";
+        Err("varnello-cli: no row " + std::to_string(options.row) + ": the directory has " +
+            std::to_string(rows) + " rows\n");
         return kExitUsage;
     }
     return kExitOk;
@@ -48,21 +49,22 @@ int RunDir(const Options& options) {
             AppendJsonRow(out, options.image, static_cast<int>(row), listing,
                           listing.entries.at(static_cast<size_t>(rows[row].entry)));
         }
-        std::cout << out;
+        Out(out);
         return status;
     }
-    std::cout << "Disk name: " << dialog.diskName() << "\n"
-              << "Disk ID: " << dialog.diskId() << "\n"
-              << "DOS type: " << dialog.dosType() << "\n"
-              << "Blocks free: " << dialog.blocksFree() << "\n"
-              << "Status: " << dialog.status() << "\n"
-              << "Size\tFile Name\tType\tStart\tTrack\tSector\tGEOS\tOffset\n";
+    std::string out = "Disk name: " + dialog.diskName() + "\n" + "Disk ID: " + dialog.diskId() +
+                      "\n" + "DOS type: " + dialog.dosType() + "\n" +
+                      "Blocks free: " + std::to_string(dialog.blocksFree()) + "\n" +
+                      "Status: " + dialog.status() + "\n" +
+                      "Size\tFile Name\tType\tStart\tTrack\tSector\tGEOS\tOffset\n";
     for (int index = 0; index < window.ListItemCount(); ++index) {
         for (int column = 0; column < viewer::kColumnCount; ++column) {
-            std::cout << (column ? "\t" : "") << window.ListItemText(index, column);
+            out += column ? "\t" : "";
+            out += window.ListItemText(index, column);
         }
-        std::cout << "\n";
+        out += "\n";
     }
+    Out(out);
     return status;
 }
 
@@ -74,8 +76,7 @@ int RunCat(const Options& options) {
         viewer::ReadListedFile(session.dialog(), options.row, session.window());
     if (!bytes)
         return kExitFailure;
-    std::cout.write(reinterpret_cast<const char*>(bytes->data()),
-                    static_cast<std::streamsize>(bytes->size()));
+    Out({reinterpret_cast<const char*>(bytes->data()), bytes->size()});
     return kExitOk;
 }
 
@@ -104,11 +105,11 @@ int RunView(const Options& options) {
     }
     dialog.RenderView(view);
     if (view == viewer::ViewBasic) {
-        std::cout << window.page();
+        Out(window.page());
     } else {
-        std::cout << window.Text(viewer::kViewControl[view]);
+        Out(window.Text(viewer::kViewControl[view]));
     }
-    std::cerr << "Status: " << dialog.status() << '\n';
+    Err("Status: " + dialog.status() + '\n');
     return status;
 }
 

@@ -5,13 +5,13 @@
 #include <cinttypes>
 #include <exception>
 #include <future>
-#include <iostream>
 #include <thread>
 
 #include "cli/collection.h"
 #include "cli/commands.h"
 #include "cli/listing.h"
 #include "cli/name_pattern.h"
+#include "cli/output.h"
 #include "cli/posix_image_reader.h"
 #include "platform/path.h"
 #include "platform/text.h"
@@ -101,7 +101,7 @@ int RunLs(const Options& options) {
     std::vector<std::string> problems;
     const std::vector<std::string> images = FindImages(options.paths, problems);
     for (const std::string& problem : problems) {
-        std::cerr << "varnello-cli: " << problem << '\n';
+        Err("varnello-cli: " + problem + '\n');
     }
     bool ok = problems.empty();
 
@@ -134,18 +134,17 @@ int RunLs(const Options& options) {
     for (size_t i = 0; i < images.size(); ++i) {
         try {
             const ImageOutput image = outputs[i].get();
-            std::cout << image.out;
-            std::cerr << image.err;
+            Out(image.out);
+            Err(image.err);
             ok = ok && image.ok;
         } catch (const std::exception& error) {
-            std::cerr << "varnello-cli: " << images[i] << ": " << error.what() << '\n';
+            Err("varnello-cli: " + images[i] + ": " + error.what() + '\n');
             ok = false;
         } catch (...) {
-            std::cerr << "varnello-cli: " << images[i] << ": failed\n";
+            Err("varnello-cli: " + images[i] + ": failed\n");
             ok = false;
         }
     }
-    std::cout.flush();
     return ok ? kExitOk : kExitFailure;
 }
 

@@ -1,39 +1,37 @@
 #include <csignal>
-#include <iostream>
 #include <string>
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/huge_heap.h"
 #include "cli/options.h"
-#include "cli/prefault.h"
+#include "cli/output.h"
 
 int main(int argc, char** argv) {
     using namespace varnello::cli;
-    // A double-sided image, a large file and its view; anything beyond is mapped on demand.
-    // Four megabytes hold at least one whole huge page. Measured on a virtual machine against
-    // 1.5 MB of small pages: the disassembly of 61,438 bytes (890 kB of text) about 15 %
-    // faster, 112 fewer page faults.
-    varnello::cli::PrefaultHeap(4 << 20);
-    // Views are written in one piece; nothing else writes to the standard streams.
-    std::ios::sync_with_stdio(false);
     // A closed pipe (`| head`) ends the output, not the program: the work folder is still
     // removed on the way out.
     std::signal(SIGPIPE, SIG_IGN);
     const std::vector<std::string> args(argv + 1, argv + argc);
     const ParseResult parsed = ParseOptions(args);
     if (!parsed.options) {
-        std::cerr << "varnello-cli: " << parsed.error << "\n\n" << kUsage;
+        Err("varnello-cli: " + parsed.error + "\n\n" + kUsage);
         return kExitUsage;
     }
     const Options* options = &*parsed.options;
     if (options->command == "help") {
-        std::cout << kUsage;
+        Out(kUsage);
         return kExitOk;
     }
     if (options->command == "version") {
-        std::cout << "varnello-cli " VARNELLO_VERSION "\n";
+        Out("varnello-cli " VARNELLO_VERSION "\n");
         return kExitOk;
     }
+    // A double-sided image, a large file and its view, in huge pages: 16 MB holds the
+    // disassembly of the largest file of a D71, and the pages never touched cost nothing. Measured
+    // on a virtual machine, the disassembly of 61,438 bytes (890 kB of text): about half the time
+    // of the same heap mapped in advance in small pages.
+    UseHugePageHeap(16 << 20);
     if (options->command == "ls")
         return RunLs(*options);
     if (options->command == "dir")

@@ -1,27 +1,38 @@
 #include "cli/session.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
-#include <iostream>
+
+#include "cli/output.h"
 
 namespace varnello::cli {
 
 namespace {
 
-// A private folder for the work files of a tmpview on PATH; empty when none can be made or
-// none is needed. Only `view` converts sources, and without a tmpview they are decoded in
-// process.
-std::string MakeWorkFolder(const Options& options) {
-    if (options.command != "view" || platform::PosixProcessRunner().FindOnPath("tmpview").empty())
+// The name of a private folder for the work files of a tmpview on PATH; empty when none is
+// needed (only `view` converts sources) or no name can be drawn. The folder is made when the
+// first work file is written: most runs meet no source, and without a tmpview sources are
+// decoded in process, so most runs neither make it nor search PATH for one.
+std::string WorkFolderName(const Options& options) {
+    uint8_t random[12];
+    if (options.command != "view" || getentropy(random, sizeof random) != 0)
         return {};
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/varnello-XXXXXX";
-    return mkdtemp(pattern.data()) ? pattern : std::string();
+    std::string name = std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/varnello-";
+    for (const uint8_t byte : random) {
+        name += "0123456789abcdef"[byte >> 4];
+        name += "0123456789abcdef"[byte & 0x0F];
+    }
+    return name;
 }
 
-viewer::DialogOptions DialogOptionsFor(const std::string& workFolder) {
+viewer::DialogOptions DialogOptionsFor(const std::string& workFolder,
+                                       const platform::ImageReader& images) {
     viewer::DialogOptions options;
+    options.images = &images;
     options.pagesInMemory = true;
     options.viewsUnseen = true;  // `view` reads the one view it prints
     options.dataFolder = workFolder;
@@ -32,25 +43,32 @@ viewer::DialogOptions DialogOptionsFor(const std::string& workFolder) {
 
 Session::Session(const Options& options)
     : options_(options),
-      workFolder_(MakeWorkFolder(options)),
+      files_(WorkFolderName(options)),
       window_([yes = options.yes](const platform::MemoryWindow::Message& message) {
-          std::cerr << message.text << '\n' << std::flush;
+          Err(message.text + '\n');
           if (message.kind != platform::MessageBoxKind::YesNoWarning) {
               return platform::MessageBoxAnswer::Ok;
           }
           return yes ? platform::MessageBoxAnswer::Yes : platform::MessageBoxAnswer::No;
       }),
-      dialog_(window_, files_, processes_, DialogOptionsFor(workFolder_)) {
+      dialog_(window_, files_, processes_, DialogOptionsFor(files_.folder(), images_)) {
     dialog_.OnInitDialog();
 }
 
 Session::~Session() {
-    if (workFolder_.empty())
+    if (!files_.made())
         return;
     for (const char* name : {"/source.prg", "/source.txt"}) {
-        unlink((workFolder_ + name).c_str());
+        unlink((files_.folder() + name).c_str());
     }
-    rmdir(workFolder_.c_str());
+    rmdir(files_.folder().c_str());
+}
+
+bool Session::WorkFiles::WriteFile(const std::string& path, std::string_view bytes) {
+    // mkdir, unlike a check and then a write, fails on a folder or link someone else put there.
+    if (!made_ && !folder_.empty() && path.starts_with(folder_ + "/"))
+        made_ = mkdir(folder_.c_str(), 0700) == 0;
+    return PosixFiles::WriteFile(path, bytes);
 }
 
 viewer::OpenResult Session::Open() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "cli/options.h"
+#include "cli/posix_image_reader.h"
 #include "platform/memory_window.h"
 #include "platform/posix_files.h"
 #include "platform/posix_process.h"
@@ -25,11 +26,24 @@ class Session {
     viewer::CMyVarnelloDlg& dialog() { return dialog_; }
 
   private:
+    // The files of the system; the work folder is made on the first write into it.
+    class WorkFiles : public platform::PosixFiles {
+      public:
+        explicit WorkFiles(std::string folder) : folder_(std::move(folder)) {}
+        bool WriteFile(const std::string& path, std::string_view bytes) override;
+        const std::string& folder() const { return folder_; }
+        bool made() const { return made_; }
+
+      private:
+        std::string folder_;
+        bool made_ = false;
+    };
+
     const Options& options_;
-    std::string workFolder_;
+    WorkFiles files_;
     platform::MemoryWindow window_;
-    platform::PosixFiles files_;
     platform::PosixProcessRunner processes_;
+    PosixImageReader images_;  // one open of the image, no stream buffers
     viewer::CMyVarnelloDlg dialog_;
 };
 

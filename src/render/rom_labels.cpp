@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <iterator>
 
 namespace varnello::render {
 
@@ -86,15 +88,37 @@ const RomLabel RomLabelTable[75] = {
 };
 // clang-format on
 
+namespace {
+
+// One bit per address that has a label, kept for the pages that hold any: most operands name
+// no label, and ruling one out takes a byte and a bit.
+struct LabelBits {
+    std::array<uint8_t, 256> slot{};  // 1 + the index of the page's bits; 0 for a page without
+    std::array<std::array<uint64_t, 4>, std::size(RomLabelTable)> bits{};
+
+    LabelBits() {
+        uint8_t used = 0;
+        for (const RomLabel& label : RomLabelTable) {
+            uint8_t& s = slot[label.address >> 8];
+            if (s == 0)
+                s = ++used;
+            const int low = label.address & 0xFF;
+            bits[s - 1][low >> 6] |= uint64_t{1} << (low & 63);
+        }
+    }
+
+    bool Contains(int value) const {
+        const uint8_t s = slot[value >> 8];
+        const int low = value & 0xFF;
+        return s != 0 && (bits[s - 1][low >> 6] >> (low & 63) & 1) != 0;
+    }
+};
+
+}  // namespace
+
 std::string_view FindRomLabel(int value) {
-    // Most operands name no label: rule them out by their high byte first.
-    static const std::array<bool, 256> kLabelledPages = [] {
-        std::array<bool, 256> pages{};
-        for (const RomLabel& label : RomLabelTable)
-            pages[label.address >> 8] = true;
-        return pages;
-    }();
-    if (value < 0 || value > 0xFFFF || !kLabelledPages[value >> 8]) {
+    static const LabelBits kLabelled;
+    if (value < 0 || value > 0xFFFF || !kLabelled.Contains(value)) {
         return {};
     }
     // The table is sorted with unique addresses, so a binary search finds the one equal entry.
