@@ -28,24 +28,29 @@ void UseHugePageHeap(size_t bytes) {
     void* block = std::malloc(kHugePage + bytes);
     if (block == nullptr)
         return;
+    // The first and the last 2 MB boundary inside the block, as pointers into it.
+    char* const base = static_cast<char*>(block);
     const auto start = reinterpret_cast<uintptr_t>(block);
-    const uintptr_t begin = (start + kHugePage - 1) & ~(kHugePage - 1);
-    const uintptr_t end = (start + kHugePage + bytes) & ~(kHugePage - 1);
+    char* const begin = base + (((start + kHugePage - 1) & ~(kHugePage - 1)) - start);
+    char* const end = base + (((start + kHugePage + bytes) & ~(kHugePage - 1)) - start);
     // Advised before anything is written there: a small page mapped in a 2 MB stretch keeps
-    // the whole stretch in small pages.
+    // the whole stretch in small pages. Where huge pages cannot be had, the stretch is mapped
+    // in advance instead.
+    const auto length = static_cast<size_t>(end - begin);
     bool huge = false;
 #ifdef MADV_HUGEPAGE
-    huge = madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE) == 0;
+    huge = madvise(begin, length, MADV_HUGEPAGE) == 0;
 #endif
+#ifdef MADV_POPULATE_WRITE
+    if (!huge)
+        madvise(begin, length, MADV_POPULATE_WRITE);
+#endif
+    const auto below = static_cast<size_t>(begin - base);
     std::free(block);
     // A block that ends on the boundary: the allocator's header of the next one, 16 bytes
     // before its data, is written at the boundary.
-    if (begin - start >= 64)
-        gBelowHugePages = std::malloc(begin - start + 8);
-#ifdef MADV_POPULATE_WRITE
-    if (!huge)
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
-#endif
+    if (below >= 64)
+        gBelowHugePages = std::malloc(below + 8);
 }
 
 }  // namespace varnello::cli

@@ -25,8 +25,7 @@ void AppendOffset(std::string& out, int offset) {
 std::string HexDumpText(std::span<const uint8_t> data, int start, bool swappedPetscii) {
     std::string out;
     // Each character of the two columns takes at most three bytes of UTF-8.
-    out.reserve(120 +
-                (data.size() / kBytesPerLine + 1) * static_cast<size_t>(kLineLength + 2 * 8 * 2));
+    out.reserve(120 + (data.size() / kBytesPerLine + 1) * (kLineLength + size_t{2} * 8 * 2));
     out += "Offset Bytes                  | PETSCII  | ScrCode\r\n";
     out += "------------------------------+----------+---------\r\n";
     AppendOffset(out, start);
