@@ -266,13 +266,9 @@ void MainWindow::BuildMenus() {
     QMenu* tokens = menuBar()->addMenu("BASIC Tokens");
     add(tokens, ID_EPYX_BASIC, "Epyx BASIC", &CMyVarnelloDlg::OnEpyxBasic)->setCheckable(true);
     QMenu* help = menuBar()->addMenu("&Help");
+    // The one About item: a window manager's window menu takes no items from the program, and
+    // a second About beside this one would share its access key.
     add(help, ID_HELP_ABOUT, "&About", &CMyVarnelloDlg::OnHelpAbout);
-    // Desktops differ in whether a window has a menu of its own; the About item that the
-    // window menu would carry sits here instead.
-    help->addSeparator();
-    QAction* about = help->addAction(IDS_ABOUTBOX);
-    connect(about, &QAction::triggered, this, [this] { dialog_->OnSysCommand(IDM_ABOUTBOX); });
-    actions_[IDM_ABOUTBOX] = about;
 }
 
 void MainWindow::ApplyFonts() {

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -321,9 +322,16 @@ class MainWindowTest : public QObject {
             link = about.contactLink()->text();
             about.accept();
         };
-        w->menuAction(ID_HELP_ABOUT)->trigger();
-        w->menuAction(IDM_ABOUTBOX)->trigger();  // the item the window menu would carry
-        QCOMPARE(w.dialogs, std::vector<QString>({"About Varnello", "About Varnello"}));
+        // One About item, so Alt+H, A opens it rather than moving between two.
+        auto* help =
+            qobject_cast<QMenu*>(w->menuAction(ID_HELP_ABOUT)->associatedObjects().value(0));
+        QVERIFY(help);
+        QCOMPARE(help->actions().size(), 1);
+        QTest::keyClick(w.window.get(), Qt::Key_H, Qt::AltModifier);
+        QTRY_VERIFY(help->isVisible());
+        QTest::keyClick(help, Qt::Key_A);
+        QTRY_COMPARE(w.dialogs, std::vector<QString>({"About Varnello"}));
+        QVERIFY(!help->isVisible());
         QVERIFY(labels.contains("Varnello, Version 1.0.0"));
         QVERIFY(labels.contains("The Varnello developers"));
         QCOMPARE(linkShown, !email.isEmpty());
