@@ -69,8 +69,10 @@ void MemoryWindow::EnableMenuItem(int commandId, bool enabled) {
 }
 
 std::optional<std::string> MemoryWindow::OpenFileDialog(const std::string& title,
-                                                        const std::string& filter) {
+                                                        const std::string& filter,
+                                                        const std::string& folder) {
     openFileDialogs_.emplace_back(title, filter);
+    openFileFolders_.push_back(folder);
     if (openFileAnswers.empty())
         return std::nullopt;
     std::optional<std::string> answer = std::move(openFileAnswers.front());

@@ -44,8 +44,8 @@ class MemoryWindow : public Window {
     int ListItemCount() const override { return static_cast<int>(rows_.size()); }
     int ListSelectionMark() const override { return selectionMark_; }
     void ListSetSelectionMark(int index) override { selectionMark_ = index; }
-    std::optional<std::string> OpenFileDialog(const std::string& title,
-                                              const std::string& filter) override;
+    std::optional<std::string> OpenFileDialog(const std::string& title, const std::string& filter,
+                                              const std::string& folder) override;
     void ShowAboutDialog() override { ++aboutDialogs_; }
     void ShowRenameDialog() override { ++renameDialogs_; }
     void EndDialog(int result) override { endResult_ = result; }
@@ -69,6 +69,8 @@ class MemoryWindow : public Window {
     const std::vector<std::pair<std::string, std::string>>& openFileDialogs() const {
         return openFileDialogs_;
     }
+    // The folder each open-file dialog started in.
+    const std::vector<std::string>& openFileFolders() const { return openFileFolders_; }
     int aboutDialogs() const { return aboutDialogs_; }
     int renameDialogs() const { return renameDialogs_; }
     // The result the dialog ended with, or nothing while it runs.
@@ -91,6 +93,7 @@ class MemoryWindow : public Window {
     std::set<int> disabledMenuItems_;
     std::vector<std::string> navigations_;
     std::vector<std::pair<std::string, std::string>> openFileDialogs_;
+    std::vector<std::string> openFileFolders_;
     int aboutDialogs_ = 0;
     int renameDialogs_ = 0;
     std::optional<int> endResult_;

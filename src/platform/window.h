@@ -46,9 +46,11 @@ class Window : public MessageBoxHost {
     virtual void ListSetSelectionMark(int index) = 0;
 
     // Modal dialogs. The open-file dialog takes a filter of "Description|patterns|...||" pairs
-    // (patterns separated by ';') and returns the chosen path, or nothing when cancelled.
+    // (patterns separated by ';') and returns the chosen path, or nothing when cancelled. It
+    // starts in `folder`, or in the user's home folder when that is empty or missing.
     virtual std::optional<std::string> OpenFileDialog(const std::string& title,
-                                                      const std::string& filter) = 0;
+                                                      const std::string& filter,
+                                                      const std::string& folder) = 0;
     virtual void ShowAboutDialog() = 0;
     virtual void ShowRenameDialog() = 0;
 

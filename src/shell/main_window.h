@@ -79,8 +79,8 @@ class MainWindow : public QMainWindow, public platform::Window {
     int ListItemCount() const override;
     int ListSelectionMark() const override;
     void ListSetSelectionMark(int index) override;
-    std::optional<std::string> OpenFileDialog(const std::string& title,
-                                              const std::string& filter) override;
+    std::optional<std::string> OpenFileDialog(const std::string& title, const std::string& filter,
+                                              const std::string& folder) override;
     void ShowAboutDialog() override;
     void ShowRenameDialog() override;
     void EndDialog(int result) override;

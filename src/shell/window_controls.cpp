@@ -1,6 +1,7 @@
 // The main window as the dialog sees it: platform::Window on the Qt widgets.
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -215,8 +216,11 @@ void MainWindow::ListSetSelectionMark(int index) {
 }
 
 std::optional<std::string> MainWindow::OpenFileDialog(const std::string& title,
-                                                      const std::string& filter) {
-    QFileDialog dialog(this, ToQString(title));
+                                                      const std::string& filter,
+                                                      const std::string& folder) {
+    const QString start = QFile::decodeName(QByteArray::fromStdString(folder));
+    QFileDialog dialog(this, ToQString(title),
+                       !start.isEmpty() && QDir(start).exists() ? start : QDir::homePath());
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setNameFilters(NameFilters(filter));

@@ -1,6 +1,8 @@
 // Start-up, opening images, the directory list and the menu commands.
 #include "viewer/varnello_dlg.h"
 
+#include <filesystem>
+
 #include "disk/directory.h"
 #include "disk/file_chain.h"
 #include "disk/open_image.h"
@@ -17,6 +19,13 @@ namespace {
 constexpr const char* kOpenFileTitle = "Select file";
 constexpr const char* kOpenFileFilter =
     "Commodore files (*.d64;*.d71)|*.d64;*.d71|All files, (*.*)|*.*||";
+
+// The absolute folder that holds `path`, or empty when it cannot be told.
+std::string ImageFolder(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? std::string() : absolute.parent_path().lexically_normal().string();
+}
 
 // The outcomes of opening an image, as message boxes of the window.
 class WindowEvents : public ImageEvents {
@@ -78,6 +87,7 @@ void CMyVarnelloDlg::UpdateData() {
 }
 
 OpenResult CMyVarnelloDlg::OpenImageFile(const std::string& path) {
+    m_strImageFolder = ImageFolder(path);
     if (!OpenImage(path))
         return OpenResult::Refused;
     if (ReadDirectory())
@@ -180,7 +190,7 @@ void CMyVarnelloDlg::OnEpyxBasic() {
 }
 
 void CMyVarnelloDlg::OnFileNew() {
-    if (const auto path = window_.OpenFileDialog(kOpenFileTitle, kOpenFileFilter))
+    if (const auto path = window_.OpenFileDialog(kOpenFileTitle, kOpenFileFilter, m_strImageFolder))
         OpenImageFile(*path);
 }
 

@@ -151,6 +151,9 @@ class CMyVarnelloDlg {
     const DialogOptions options_;
 
     std::string m_strInstructionsPath;
+    // The folder of the image opened or dropped last in this run, where File > Open starts;
+    // empty before the first.
+    std::string m_strImageFolder;
     std::string m_strDiskName;
     std::string m_strDosType;
     std::string m_strDiskId;

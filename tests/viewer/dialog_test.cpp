@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "render/basic_tables.h"
 #include "support/viewer_fixture.h"
@@ -229,6 +230,31 @@ TEST(DialogTest, OpenFileDialogAndDroppedFiles) {
     EXPECT_EQ(h.window.messages()[0].text, "notes.txt\n\nNot a D64 or D71 image file");
     EXPECT_EQ(h.window.ListItemCount(), 0);
     EXPECT_EQ(h.Text(IDC_PETSCII_TEXT), "Select a file");
+}
+
+// File > Open starts where the last image opened or dropped came from; home before the first.
+TEST(DialogTest, OpenFileDialogStartsInTheLastImagesFolder) {
+    ViewerHarness h;
+    const std::string image = TwoFileDisk();
+    const std::string folder = std::filesystem::path(image).parent_path().string();
+    h.window.openFileAnswers = {std::nullopt, image, std::nullopt, std::nullopt};
+    h.dialog.OnFileOpen();  // nothing opened yet: the window's own choice, home
+    h.dialog.OnFileOpen();  // opens `image`
+    h.dialog.OnFileNew();
+    h.dialog.OnDropFiles({"/nonexistent/notes.txt"});  // refused, but its folder is the last
+    h.dialog.OnFileClose();
+    h.dialog.OnFileOpen();
+    EXPECT_EQ(h.window.openFileFolders(),
+              (std::vector<std::string>{"", "", folder, "/nonexistent"}));
+
+    // A path relative to the working folder names the folder in full.
+    const std::filesystem::path working = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    h.dialog.OnDropFiles({std::filesystem::path(image).filename().string()});
+    std::filesystem::current_path(working);
+    EXPECT_EQ(h.window.ListItemCount(), 2);
+    h.dialog.OnFileOpen();
+    EXPECT_EQ(h.window.openFileFolders().back(), folder);
 }
 
 TEST(DialogTest, EpyxModeFollowsTheMenuAndEndsWithTheImage) {
