@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTableWidget>
@@ -23,6 +24,7 @@
 #include "shell/explorer.h"
 #include "shell/fonts.h"
 #include "shell/line_view.h"
+#include "shell/window_size.h"
 
 namespace varnello::shell {
 
@@ -43,6 +45,9 @@ constexpr Column kColumns[kColumnCount] = {
     {"Track", Qt::AlignHCenter, 50}, {"Sector", Qt::AlignLeft, 55},
     {"GEOS", Qt::AlignLeft, 0},      {"Offset", Qt::AlignLeft, 0},
 };
+
+// "0000: 00 00 00 00 00 00 00 00 | ........ | ........": offset, bytes, PETSCII, screen codes.
+constexpr int kHexLineChars = 51;
 
 struct ViewButton {
     int id;
@@ -94,10 +99,24 @@ MainWindow::MainWindow(DialogOptions options, QWidget* parent)
 MainWindow::~MainWindow() = default;
 
 void MainWindow::Start() {
-    // The window opens at its template size and cannot be made smaller than that.
+    // The window opens at its template size, or wider to show a whole line of the hex view,
+    // within the screen; it cannot be made smaller than that.
     const DialogUnits du = UnitsOf(font());
-    const QSize opening =
-        QSize(du.X(613), du.Y(443) + menuBar()->sizeHint().height()).expandedTo(minimumSizeHint());
+    const LineView* hex = textView(IDC_HEX_TEXT);
+    // A character more than the line holds leaves room for the view's margins.
+    const int hexLine =
+        QFontMetrics(hex->font()).horizontalAdvance(QString(kHexLineChars + 1, u'0')) +
+        2 * hex->frameWidth() + hex->verticalScrollBar()->sizeHint().width();
+    const QMargins margins = centralWidget()->layout()->contentsMargins();
+    const int beside = list_->minimumWidth() + margins.left() + margins.right() + du.X(12);
+    const QSize wanted(std::max(du.X(613), beside + hexLine),
+                       du.Y(443) + menuBar()->sizeHint().height());
+    // The window manager's title bar and borders, which are not known before the window is
+    // framed.
+    const int line = QFontMetrics(font()).height();
+    const QMargins frame(line / 4, 2 * line, line / 4, line / 4);
+    const QRect area = availableArea ? *availableArea : screen()->availableGeometry();
+    const QSize opening = OpeningSize(wanted, minimumSizeHint(), area, frame);
     resize(opening);
     setMinimumSize(opening);
     dialog_->OnInitDialog();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QRect>
 #include <functional>
 #include <map>
 #include <memory>
@@ -45,6 +46,10 @@ class MainWindow : public QMainWindow, public platform::Window {
     // Runs instead of exec() for every modal dialog and message box when set: it gets the
     // dialog, answers it (a button click, done(), accept()) and returns. Tests answer with it.
     std::function<void(QDialog&)> modalHook;
+
+    // The part of the screen the window may open in; the screen's available area when unset.
+    // Read by Start().
+    std::optional<QRect> availableArea;
 
     // Address of the contact link in the About box; empty hides it.
     QString contactEmail;

@@ -400,6 +400,7 @@ class MainWindowTest : public QObject {
 };
 
 int RunListingPageTests(int argc, char** argv);
+int RunWindowFitTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
     // Nothing a test does reaches the user's own data folder.
@@ -408,7 +409,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     MainWindowTest tests;
     const int failed = QTest::qExec(&tests, argc, argv);
-    return failed + RunListingPageTests(argc, argv);
+    return failed + RunListingPageTests(argc, argv) + RunWindowFitTests(argc, argv);
 }
 
 #include "main_window_test.moc"

@@ -1,0 +1,61 @@
+// The main window on small screens, and the shades of the listing colours.
+#include <QApplication>
+#include <QTest>
+
+#include "shell/main_window.h"
+#include "shell/window_size.h"
+
+using namespace varnello;
+
+class WindowFitTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void openingSizeStaysInTheAvailableArea() {
+        const QMargins frame(2, 30, 2, 2);
+        const QSize wanted(1100, 800);
+        const QSize needed(900, 500);
+        QCOMPARE(shell::OpeningSize(wanted, needed, QRect(0, 0, 1920, 1050), frame), wanted);
+        QCOMPARE(shell::OpeningSize(wanted, needed, QRect(0, 0, 1366, 740), frame),
+                 QSize(1100, 708));
+        QCOMPARE(shell::OpeningSize(wanted, needed, QRect(0, 0, 1024, 600), frame),
+                 QSize(1020, 568));
+        // Below what the layout needs the window keeps every control.
+        QCOMPARE(shell::OpeningSize(wanted, needed, QRect(0, 0, 800, 480), frame), needed);
+    }
+
+    // Every control lies inside the window, and the window inside the screen's area.
+    void everyControlFitsTheScreen_data() {
+        QTest::addColumn<QRect>("area");
+        QTest::newRow("1366x768") << QRect(0, 0, 1366, 768 - 28);
+        QTest::newRow("1024x600") << QRect(0, 0, 1024, 600);
+    }
+
+    void everyControlFitsTheScreen() {
+        QFETCH(QRect, area);
+        shell::MainWindow window({});
+        window.availableArea = area;
+        window.Start();
+        window.show();
+        QApplication::processEvents();
+        QVERIFY(window.width() <= area.width());
+        QVERIFY(window.height() + 2 * window.fontMetrics().height() <= area.height());
+        QCOMPARE(window.minimumSize(), window.size());
+        const QRect inside = window.rect();
+        for (QWidget* widget : window.findChildren<QWidget*>()) {
+            if (!widget->isVisible() || widget->isWindow())
+                continue;
+            const QRect rect(widget->mapTo(&window, QPoint(0, 0)), widget->size());
+            QVERIFY2(inside.contains(rect),
+                     qPrintable(widget->objectName() + " " + widget->metaObject()->className()));
+        }
+        window.dialog().OnClose();
+    }
+};
+
+int RunWindowFitTests(int argc, char** argv) {
+    WindowFitTest tests;
+    return QTest::qExec(&tests, argc, argv);
+}
+
+#include "window_fit_test.moc"
