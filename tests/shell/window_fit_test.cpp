@@ -1,7 +1,10 @@
 // The main window on small screens, and the shades of the listing colours.
 #include <QApplication>
+#include <QScrollBar>
+#include <QTableWidget>
 #include <QTest>
 
+#include "shell/line_view.h"
 #include "shell/main_window.h"
 #include "shell/window_size.h"
 
@@ -29,6 +32,7 @@ class WindowFitTest : public QObject {
         QTest::addColumn<QRect>("area");
         QTest::newRow("1366x768") << QRect(0, 0, 1366, 768 - 28);
         QTest::newRow("1024x600") << QRect(0, 0, 1024, 600);
+        QTest::newRow("1920x1080") << QRect(0, 0, 1920, 1080 - 28);
     }
 
     void everyControlFitsTheScreen() {
@@ -48,6 +52,17 @@ class WindowFitTest : public QObject {
             const QRect rect(widget->mapTo(&window, QPoint(0, 0)), widget->size());
             QVERIFY2(inside.contains(rect),
                      qPrintable(widget->objectName() + " " + widget->metaObject()->className()));
+        }
+        if (area.width() >= 1920) {
+            // A whole line of the hex view shows without scrolling sideways.
+            window.OpenDroppedFiles({VARNELLO_SAMPLES_DIR "/demo.d64"});
+            window.list()->setCurrentCell(1, 0);
+            window.dialog().OnViewButton(viewer::IDC_VIEW_HEX);
+            QApplication::processEvents();
+            shell::LineView* hex = window.textView(viewer::IDC_HEX_TEXT);
+            QVERIFY(hex->isVisible());
+            QVERIFY(hex->Text().contains(" | "));
+            QCOMPARE(hex->horizontalScrollBar()->maximum(), 0);
         }
         window.dialog().OnClose();
     }
