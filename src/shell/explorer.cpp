@@ -68,7 +68,8 @@ void CExplorer1::RenderPending() {
     if (pending == Pending::Nothing)
         return;
     if (pending == Pending::Listing) {
-        StyledText text = ListingText(*pendingListing_);
+        StyledText text =
+            ListingText(*pendingListing_, listing_->viewport()->palette().color(QPalette::Base));
         pendingListing_.reset();
         listing_->SetStyledText(std::move(text.text), std::move(text.runs));
         setCurrentWidget(listing_);

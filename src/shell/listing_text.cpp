@@ -2,16 +2,19 @@
 
 #include <QColor>
 
+#include "shell/readable_colour.h"
+
 namespace varnello::shell {
 
-StyledText ListingText(const platform::StyledListing& listing) {
+StyledText ListingText(const platform::StyledListing& listing, const QColor& background) {
     const std::vector<platform::TextLine> lines = platform::ShownLines(listing);
     StyledText out;
     // The colours by their names on the page ("green" is #008000, not Qt::green).
-    const auto colour = [](platform::TextColour c) {
+    const auto colour = [&background](platform::TextColour c) {
         const std::string_view name = platform::ColourName(c);
-        return QColor::fromString(
-            QLatin1StringView(name.data(), static_cast<qsizetype>(name.size())));
+        const QColor page =
+            QColor::fromString(QLatin1StringView(name.data(), static_cast<qsizetype>(name.size())));
+        return background.isValid() ? ReadableOn(page, background) : page;
     };
     const QColor colours[] = {QColor(), colour(platform::TextColour::Red),
                               colour(platform::TextColour::Green),

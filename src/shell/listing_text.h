@@ -2,6 +2,7 @@
 // listing's page, so that the window reads exactly like the page.
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <vector>
 
@@ -15,6 +16,8 @@ struct StyledText {
     std::vector<LineView::ColorRun> runs;
 };
 
-StyledText ListingText(const platform::StyledListing& listing);
+// The colours are the page's own; with a valid `background`, each is shaded as needed to stay
+// readable on it.
+StyledText ListingText(const platform::StyledListing& listing, const QColor& background = {});
 
 }  // namespace varnello::shell

@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 #include <cmath>
@@ -208,14 +209,28 @@ void MainWindow::BuildLayout() {
     const DialogUnits du = UnitsOf(font());
     QWidget* central = centralWidget();
 
+    // A caption stands apart from its box by the style's spacing between a label and a field.
+    int captionGap =
+        style()->layoutSpacing(QSizePolicy::Label, QSizePolicy::LineEdit, Qt::Horizontal);
+    if (captionGap < 0)
+        captionGap = style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing);
+    const auto addCaption = [central, captionGap](QHBoxLayout* row, const char* text) {
+        row->addWidget(new QLabel(text, central));
+        row->addSpacing(captionGap);
+    };
+
     // The list's column keeps its width; the viewing column takes every extra pixel.
     auto* header = new QHBoxLayout;
-    header->addWidget(new QLabel("Name", central));
+    header->setSpacing(0);
+    addCaption(header, "Name");
     header->addWidget(diskName_, 1);
-    header->addWidget(new QLabel("ID/Type", central));
+    header->addSpacing(captionGap);
+    addCaption(header, "ID/Type");
     header->addWidget(diskId_);
+    header->addSpacing(du.X(6));
     header->addWidget(dosType_);
-    header->addWidget(new QLabel("Blocks", central));
+    header->addSpacing(captionGap);
+    addCaption(header, "Blocks");
     header->addWidget(blocksFree_);
     diskName_->setMinimumWidth(du.X(60));
     diskName_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -247,7 +262,8 @@ void MainWindow::BuildLayout() {
     revert_->setFixedWidth(du.X(50));
 
     auto* searchRow = new QHBoxLayout;
-    searchRow->addWidget(new QLabel("Search:", central));
+    searchRow->setSpacing(0);
+    addCaption(searchRow, "Search:");
     searchRow->addWidget(search_, 1);
     searchRow->addSpacing(du.X(76));
 

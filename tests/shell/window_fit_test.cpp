@@ -1,4 +1,4 @@
-// The main window on small screens, and the shades of the listing colours.
+// The main window on small and large screens, and the shades of the listing colours.
 #include <QApplication>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -6,6 +6,7 @@
 
 #include "shell/line_view.h"
 #include "shell/main_window.h"
+#include "shell/readable_colour.h"
 #include "shell/window_size.h"
 
 using namespace varnello;
@@ -14,6 +15,40 @@ class WindowFitTest : public QObject {
     Q_OBJECT
 
   private slots:
+    void contrastRatio() {
+        QCOMPARE(qRound(shell::ContrastRatio(Qt::black, Qt::white) * 100), 2100);
+        QCOMPARE(qRound(shell::ContrastRatio(Qt::red, Qt::white) * 100), 400);
+        QCOMPARE(shell::ContrastRatio(Qt::blue, Qt::blue), 1.0);
+    }
+
+    // Each listing colour on light, dark and high-contrast backgrounds: at least 4.5:1, the
+    // colour itself where it already is, and a shade of the same hue where it is not.
+    void listingColoursStayReadable_data() {
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<bool>("kept");
+        const QColor green("green");  // #008000, as on the page
+        QTest::newRow("red on white") << QColor(Qt::red) << QColor(Qt::white) << false;
+        QTest::newRow("green on white") << green << QColor(Qt::white) << true;
+        QTest::newRow("blue on white") << QColor(Qt::blue) << QColor(Qt::white) << true;
+        QTest::newRow("red on dark grey") << QColor(Qt::red) << QColor(0x2a, 0x2a, 0x2a) << false;
+        QTest::newRow("green on dark grey") << green << QColor(0x2a, 0x2a, 0x2a) << false;
+        QTest::newRow("blue on black") << QColor(Qt::blue) << QColor(Qt::black) << false;
+        QTest::newRow("red on black") << QColor(Qt::red) << QColor(Qt::black) << true;
+        QTest::newRow("red on yellow") << QColor(Qt::red) << QColor(Qt::yellow) << false;
+    }
+
+    void listingColoursStayReadable() {
+        QFETCH(QColor, colour);
+        QFETCH(QColor, background);
+        QFETCH(bool, kept);
+        const QColor shade = shell::ReadableOn(colour, background);
+        QVERIFY2(shell::ContrastRatio(shade, background) >= 4.5, qPrintable(shade.name()));
+        QCOMPARE(shade == colour, kept);
+        if (!kept && shade != Qt::black && shade != Qt::white)
+            QCOMPARE(shade.hue(), colour.hue());
+    }
+
     void openingSizeStaysInTheAvailableArea() {
         const QMargins frame(2, 30, 2, 2);
         const QSize wanted(1100, 800);
