@@ -29,9 +29,12 @@ FileListHeader::Opening FileListHeader::ClosedColumnAt(int x) const {
 
 void FileListHeader::mousePressEvent(QMouseEvent* event) {
     const int x = event->position().toPoint().x();
-    if (event->button() == Qt::LeftButton && (dragging_ = ClosedColumnAt(x)).section >= 0) {
-        event->accept();
-        return;
+    if (event->button() == Qt::LeftButton) {
+        dragging_ = ClosedColumnAt(x);
+        if (dragging_.section >= 0) {
+            event->accept();
+            return;
+        }
     }
     QHeaderView::mousePressEvent(event);
 }
@@ -44,8 +47,14 @@ void FileListHeader::mouseMoveEvent(QMouseEvent* event) {
         return;
     }
     QHeaderView::mouseMoveEvent(event);
-    if (event->buttons() == Qt::NoButton && ClosedColumnAt(x).section >= 0)
+    if (event->buttons() != Qt::NoButton)
+        return;
+    const bool overClosed = ClosedColumnAt(x).section >= 0;
+    if (overClosed)
         setCursor(Qt::SplitHCursor);
+    else if (splitCursorSet_)
+        unsetCursor();
+    splitCursorSet_ = overClosed;
 }
 
 void FileListHeader::mouseReleaseEvent(QMouseEvent* event) {

@@ -34,6 +34,7 @@ class FileListHeader : public QHeaderView {
     Opening ClosedColumnAt(int x) const;
 
     Opening dragging_;
+    bool splitCursorSet_ = false;  // the cursor was set here, not by the base class
 };
 
 class FileList : public QTableWidget {

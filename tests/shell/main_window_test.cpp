@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -250,6 +251,18 @@ class MainWindowTest : public QObject {
         QTest::keyClick(w.list(), Qt::Key_Down);
         QVERIFY(w.list()->hasFocus());
         QCOMPARE(w.VisibleView(), kDemoRowView[2]);
+
+        // A listing: Tab goes into the browser view, then past the hidden views to Revert.
+        w.ClickRow(0);
+        w.list()->setFocus();
+        QTest::keyClick(w.list(), Qt::Key_Tab);
+        QVERIFY(w->explorer()->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(w.control(IDC_REVERT)->hasFocus());
+        // Shift+Tab from the list skips the disabled start-address box for the view buttons.
+        w.list()->setFocus();
+        QTest::keyClick(w.list(), Qt::Key_Backtab);
+        QVERIFY(qobject_cast<QRadioButton*>(QApplication::focusWidget()));
     }
 
     void closedColumnsOpenByDragAndFromTheHeaderMenu() {
