@@ -46,14 +46,26 @@ TEST(DialogTest, StartState) {
     for (const int id : kViewControl) {
         EXPECT_EQ(h.window.IsVisible(id), id == IDC_BROWSER) << id;
     }
-    // Sources are converted by a tmpview on PATH or else in process: always found.
-    EXPECT_EQ(h.Text(IDC_PETSCII_TEXT), "TMPview.exe found");
+    // Sources are converted by a tmpview on PATH or else in process: the view names which.
+    EXPECT_EQ(h.Text(IDC_PETSCII_TEXT),
+              "Turbo Macro Pro sources are converted by the built-in decoder (no tmpview on "
+              "PATH).");
     // The instructions page is written to the data folder and shown from there.
     EXPECT_TRUE(h.files.folders.count(kFolder));
     EXPECT_EQ(h.files.files.at(kInstructions), InstructionsPage);
     EXPECT_EQ(h.window.pagePath(), kInstructions);
     EXPECT_TRUE(std::all_of(InstructionsPage.begin(), InstructionsPage.end(),
                             [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+}
+
+TEST(DialogTest, StartUpNamesTheTmpviewFoundOnPath) {
+    ViewerHarness h{false};
+    h.processes.path = {"/usr/bin", "/home/user/bin"};
+    h.processes.programs["/home/user/bin/tmpview"] =
+        [](const std::vector<std::string>&, std::string&) { return platform::RunOutcome::Exited; };
+    h.Start();
+    EXPECT_EQ(h.Text(IDC_PETSCII_TEXT),
+              "Turbo Macro Pro sources are converted by /home/user/bin/tmpview (tmpview on PATH).");
 }
 
 TEST(DialogTest, InstructionsFileIsRewrittenOnlyWhenItsSizeIsWrong) {
@@ -121,6 +133,46 @@ TEST(DialogTest, APageThatCannotBeWrittenIsShownFromMemory) {
     EXPECT_EQ(h.files.files.at(kView), render::BasicFailurePage);  // the old file stays
     h.Select(1);
     EXPECT_EQ(h.window.page(), render::BasicFailurePage);
+}
+
+TEST(DialogTest, AReadOnlyDataFolderShowsEveryPageFromMemory) {
+    // The folder exists but nothing in it can be written: the instructions are loaded from a
+    // file kept from an earlier run when there is one, every later page comes from memory, and
+    // the page shown always belongs to the status beside it.
+    FileDisk disk;
+    disk.AddFile(WithLoadAddress(0x0801, "\x0b\x08\x0a\x00\x99\x22\x48\x49\x22\x00\x00\x00"sv),
+                 {.name = "PROGRAM"});
+    const std::string image = disk.disk.Save("readonly.d64");
+    for (const bool instructionsKept : {true, false}) {
+        SCOPED_TRACE(instructionsKept);
+        ViewerHarness h{false};
+        h.files.folders.insert(kFolder);
+        if (instructionsKept)
+            h.files.files[kInstructions] = std::string(InstructionsPage);
+        for (const std::string& path : {kInstructions, kView, kSourcePrg, kSourceTxt}) {
+            h.files.unwritable.insert(path);
+        }
+        h.Start();
+        EXPECT_EQ(h.window.pagePath(), instructionsKept ? kInstructions : "");
+        EXPECT_EQ(h.Page(), InstructionsPage);
+
+        ASSERT_EQ(h.dialog.OpenImageFile(image), OpenResult::Opened);
+        EXPECT_TRUE(h.window.pagePath().empty());
+        EXPECT_NE(h.Page().find("Select a file"), std::string::npos);
+
+        h.Select(0);
+        EXPECT_EQ(h.Text(IDC_STATUS), "BASIC program");
+        EXPECT_EQ(h.dialog.shownView(), ViewBasic);
+        EXPECT_TRUE(h.window.pagePath().empty());
+        EXPECT_NE(h.Page().find("<font color=\"blue\">print</font>"), std::string::npos);
+        EXPECT_TRUE(h.window.listing());
+
+        h.dialog.OnFileClose();
+        EXPECT_EQ(h.Page(), InstructionsPage);
+        EXPECT_FALSE(h.window.listing());
+        EXPECT_TRUE(h.window.messages().empty());
+        EXPECT_EQ(h.files.files.count(kView), 0u);
+    }
 }
 
 TEST(DialogTest, ViewFileHoldsOnlyTheLastPage) {
