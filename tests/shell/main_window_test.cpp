@@ -49,7 +49,7 @@ class MainWindowTest : public QObject {
 
         w.Click(IDC_VIEW_PETSCII);
         QCOMPARE(w.VisibleView(), IDC_PETSCII_TEXT);
-        QCOMPARE(w.ShownText(), "TMPview.exe found");
+        QVERIFY(w.ShownText().startsWith("Turbo Macro Pro sources are converted by "));
     }
 
     void dropOpensOnlyTheFirstFile() {
@@ -392,6 +392,7 @@ class MainWindowTest : public QObject {
 };
 
 int RunListingPageTests(int argc, char** argv);
+int RunLineViewAccessibilityTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
     // Nothing a test does reaches the user's own data folder.
@@ -400,7 +401,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     MainWindowTest tests;
     const int failed = QTest::qExec(&tests, argc, argv);
-    return failed + RunListingPageTests(argc, argv);
+    return failed + RunListingPageTests(argc, argv) + RunLineViewAccessibilityTests(argc, argv);
 }
 
 #include "main_window_test.moc"
