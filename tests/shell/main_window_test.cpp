@@ -393,6 +393,7 @@ class MainWindowTest : public QObject {
 
 int RunListingPageTests(int argc, char** argv);
 int RunLineViewAccessibilityTests(int argc, char** argv);
+int RunDataFolderTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
     // Nothing a test does reaches the user's own data folder.
@@ -401,7 +402,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     MainWindowTest tests;
     const int failed = QTest::qExec(&tests, argc, argv);
-    return failed + RunListingPageTests(argc, argv) + RunLineViewAccessibilityTests(argc, argv);
+    return failed + RunListingPageTests(argc, argv) + RunLineViewAccessibilityTests(argc, argv) +
+           RunDataFolderTests(argc, argv);
 }
 
 #include "main_window_test.moc"
