@@ -222,7 +222,7 @@ void CMyVarnelloDlg::OnFileClose() {
     m_nBlocksFree = 0;
     m_nViewMode = ViewBasic;
     if (m_strInstructionsPath.empty()) {
-        window_.ShowPage(std::string(InstructionsPage));
+        window_.ShowPage(Instructions());
     } else {
         window_.Navigate(m_strInstructionsPath);
     }

@@ -136,6 +136,8 @@ class CMyVarnelloDlg {
     // output, or nothing when it did not run to its end.
     std::optional<std::string> RunTmpView(const std::string& prgPath, const std::string& txtPath);
 
+    // The instructions page, naming this system's converter.
+    std::string Instructions() const;
     void ShowHtmlPage(const std::string& page, bool instructions);
     // Writes the listing's page as any other page, then hands the listing to the window.
     void ShowListing(platform::StyledListing listing);

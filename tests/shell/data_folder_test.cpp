@@ -1,11 +1,9 @@
 // The window over a data folder that exists but cannot be written: every page is shown from
 // memory, and the page in view always belongs to the status beside it.
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "viewer/instructions_page.h"
 #include "window_harness.h"
 
 using namespace varnello;
@@ -20,19 +18,15 @@ class DataFolderTest : public QObject {
     void readOnlyFolderShowsPagesFromMemory() {
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
-        // The instructions kept from an earlier run; every other file of ours is taken by a
-        // folder of its name, which nobody can write over, not even the superuser.
-        QFile instructions(folder.filePath("instructions.html"));
-        QVERIFY(instructions.open(QIODevice::WriteOnly));
-        instructions.write(InstructionsPage.data(), static_cast<qint64>(InstructionsPage.size()));
-        instructions.close();
-        for (const char* name : {"view.html", "source.prg", "source.txt"}) {
+        // Every file of ours is taken by a folder of its name, which nobody can write over, not
+        // even the superuser.
+        for (const char* name : {"instructions.html", "view.html", "source.prg", "source.txt"}) {
             QVERIFY(QDir(folder.path()).mkdir(name));
         }
         DialogOptions options;
         options.dataFolder = folder.path().toStdString();
         WindowHarness w(options);
-        QCOMPARE(w->explorer()->path(), folder.filePath("instructions.html"));
+        QVERIFY(w->explorer()->path().isEmpty());
         QVERIFY(w.ShownText().contains("Browse D64 and D71 disk image files."));
 
         w.Drop({kDemoImage});
