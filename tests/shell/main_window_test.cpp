@@ -55,7 +55,7 @@ class MainWindowTest : public QObject {
 
         w.Click(IDC_VIEW_PETSCII);
         QCOMPARE(w.VisibleView(), IDC_PETSCII_TEXT);
-        QCOMPARE(w.ShownText(), "TMPview.exe found");
+        QVERIFY(w.ShownText().startsWith("Turbo Macro Pro sources are converted by "));
     }
 
     void dropOpensOnlyTheFirstFile() {
@@ -503,6 +503,8 @@ class MainWindowTest : public QObject {
 };
 
 int RunListingPageTests(int argc, char** argv);
+int RunLineViewAccessibilityTests(int argc, char** argv);
+int RunDataFolderTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
     // Nothing a test does reaches the user's own data folder.
@@ -511,7 +513,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     MainWindowTest tests;
     const int failed = QTest::qExec(&tests, argc, argv);
-    return failed + RunListingPageTests(argc, argv);
+    return failed + RunListingPageTests(argc, argv) + RunLineViewAccessibilityTests(argc, argv) +
+           RunDataFolderTests(argc, argv);
 }
 
 #include "main_window_test.moc"
