@@ -1,5 +1,6 @@
 #include "shell/line_view.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -9,6 +10,8 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <climits>
+
+#include "shell/line_view_accessible.h"
 
 namespace varnello::shell {
 
@@ -39,6 +42,7 @@ LineView::LineView(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setBackgroundRole(QPalette::Base);
     setFocusPolicy(Qt::StrongFocus);
     FontChanged();
+    InstallLineViewAccessibility();
 }
 
 void LineView::SetWrap(bool wrap) {
@@ -57,6 +61,7 @@ void LineView::ShowFromTheStart() {
     if (isVisible()) {
         UpdateScrollBars();
         viewport()->update();
+        NotifyText();
     }
 }
 
@@ -92,12 +97,53 @@ void LineView::SelectAll() {
     anchor_ = 0;
     cursor_ = static_cast<int>(text_.size());
     viewport()->update();
+    NotifyCursor();
 }
 
 void LineView::CopySelection() const {
     const QString selected = SelectedText();
     if (!selected.isEmpty())
         QGuiApplication::clipboard()->setText(selected);
+}
+
+int LineView::CursorPosition() const {
+    return cursor_;
+}
+
+void LineView::Select(int anchor, int cursor) {
+    Decode();
+    const int size = static_cast<int>(text_.size());
+    anchor_ = std::clamp(anchor, 0, size);
+    MoveCursor(std::clamp(cursor, 0, size), true);
+}
+
+QRect LineView::CharacterRect(int offset) const {
+    Layout();
+    if (rows_.empty() || offset < 0 || offset > text_.size())
+        return {};
+    const int row = RowOf(offset);
+    const int x =
+        kMargin - horizontalScrollBar()->value() + ColumnOf(rows_[row], offset) * charWidth_;
+    const int y = kMargin + (row - verticalScrollBar()->value()) * lineHeight_;
+    return {x, y, charWidth_, lineHeight_};
+}
+
+void LineView::NotifyCursor() {
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleTextSelectionEvent selection(this, SelectionStart(), SelectionEnd());
+    selection.setCursorPosition(cursor_);
+    QAccessible::updateAccessibility(&selection);
+    QAccessibleTextCursorEvent caret(this, cursor_);
+    QAccessible::updateAccessibility(&caret);
+}
+
+void LineView::NotifyText() {
+    // Only a view in sight: a hidden view's text is decoded when it is first shown.
+    if (!QAccessible::isActive() || !isVisible())
+        return;
+    QAccessibleTextUpdateEvent update(this, 0, QString(), Text());
+    QAccessible::updateAccessibility(&update);
 }
 
 int LineView::RowCount() const {
@@ -443,20 +489,26 @@ void LineView::MoveCursor(int offset, bool extend) {
         anchor_ = offset;
     EnsureCursorVisible();
     viewport()->update();
+    NotifyCursor();
 }
 
 void LineView::EnsureCursorVisible() {
+    ScrollTo(cursor_);
+}
+
+void LineView::ScrollTo(int offset) {
     Layout();
     if (rows_.empty())
         return;
-    const int row = RowOf(cursor_);
+    offset = std::clamp(offset, 0, static_cast<int>(text_.size()));
+    const int row = RowOf(offset);
     QScrollBar* vertical = verticalScrollBar();
     if (row < vertical->value())
         vertical->setValue(row);
     else if (row >= vertical->value() + vertical->pageStep())
         vertical->setValue(row - vertical->pageStep() + 1);
     if (!wrap_) {
-        const int x = ColumnOf(rows_[row], cursor_) * charWidth_;
+        const int x = ColumnOf(rows_[row], offset) * charWidth_;
         QScrollBar* horizontal = horizontalScrollBar();
         const int visible = viewport()->width() - 2 * kMargin;
         if (x < horizontal->value())

@@ -8,7 +8,9 @@
 
 #include <QAbstractScrollArea>
 #include <QColor>
+#include <QRect>
 #include <QString>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,19 @@ class LineView : public QAbstractScrollArea {
     void CopySelection() const;
     // The number of screen rows the text takes at the current width.
     int RowCount() const;
+
+    // The caret and the selection as offsets into Text(), for assistive technology.
+    int CursorPosition() const;
+    int SelectionStart() const { return std::min(anchor_, cursor_); }
+    int SelectionEnd() const { return std::max(anchor_, cursor_); }
+    // Selects from `anchor` to `cursor` (clamped to the text) and brings the caret into sight.
+    void Select(int anchor, int cursor);
+    // The box of the character at `offset`, and the offset nearest a point, in the viewport's
+    // coordinates.
+    QRect CharacterRect(int offset) const;
+    int OffsetAtPoint(QPoint point) const { return OffsetAt(point); }
+    // Scrolls the character at `offset` into sight.
+    void ScrollTo(int offset);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -78,6 +93,9 @@ class LineView : public QAbstractScrollArea {
     void EnsureCursorVisible();
     void PaintRow(QPainter& painter, const Row& row, int y) const;
     QColor ColorAt(int offset, int* runEnd) const;
+    // Tells a screen reader that the caret or the selection moved, or that the text changed.
+    void NotifyCursor();
+    void NotifyText();
 
     bool wrap_ = false;
     // Text not yet decoded (mutable: decoding is deferred to the first look at the text).

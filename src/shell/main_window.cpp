@@ -23,6 +23,7 @@
 #include <cmath>
 
 #include "shell/explorer.h"
+#include "shell/file_list.h"
 #include "shell/fonts.h"
 #include "shell/line_view.h"
 #include "shell/window_size.h"
@@ -39,7 +40,7 @@ struct Column {
     int width;  // pixels
 };
 
-// GEOS and Offset start closed; the user can drag them open.
+// GEOS and Offset start closed; the user can drag them open or open them from the header's menu.
 constexpr Column kColumns[kColumnCount] = {
     {"Size", Qt::AlignLeft, 40},     {"File Name", Qt::AlignLeft, 145},
     {"Type", Qt::AlignLeft, 50},     {"Start", Qt::AlignRight, 120},
@@ -152,7 +153,7 @@ void MainWindow::BuildControls() {
         controls_[button.id] = radio;
     }
 
-    list_ = new QTableWidget(0, kColumnCount, central);
+    list_ = new FileList(kColumnCount, central);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -284,6 +285,20 @@ void MainWindow::BuildLayout() {
     grid->addLayout(searchRow, 2, 1);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(1, 1);
+
+    // Tab follows the controls from the view buttons down to the search box.
+    QList<QWidget*> order;
+    for (const ViewButton& button : kViewButtons) {
+        order << controls_[button.id];
+    }
+    order << startAddress_ << list_ << explorer_;
+    for (const int id : {IDC_SCRCODE_TEXT, IDC_HEX_TEXT, IDC_PETSCII_TEXT, IDC_ASSEMBLY_TEXT}) {
+        order << textViews_[id];
+    }
+    order << revert_ << search_;
+    for (qsizetype i = 0; i + 1 < order.size(); ++i) {
+        setTabOrder(order[i], order[i + 1]);
+    }
 }
 
 void MainWindow::BuildMenus() {
@@ -319,11 +334,12 @@ void MainWindow::ApplyFonts() {
 }
 
 void MainWindow::ConnectEvents() {
-    connect(list_, &QTableWidget::currentCellChanged, this,
-            [this](int row, int, int previousRow, int) {
-                if (!ListSignalsBlocked() && row != previousRow)
-                    dialog_->OnFileListItemChanged();
-            });
+    // Any change of the selected row shows it, whatever made it: a click of any button, a key,
+    // or a call. The dialog shows a row once however many signals report it.
+    connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!ListSignalsBlocked())
+            dialog_->OnFileListItemChanged();
+    });
     connect(list_, &QTableWidget::cellClicked, this, [this] {
         if (!ListSignalsBlocked())
             dialog_->OnFileListClick();

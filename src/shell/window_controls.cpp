@@ -200,9 +200,10 @@ int MainWindow::ListItemCount() const {
 }
 
 int MainWindow::ListSelectionMark() const {
-    // Focus can make a row current without selecting it; only a selected row is marked.
-    const int row = list_->currentRow();
-    return row >= 0 && list_->selectionModel()->isRowSelected(row) ? row : -1;
+    // Focus can make a row current without selecting it; only a selected row is marked. The
+    // selection is read rather than the current row: it changes first.
+    const QModelIndexList rows = list_->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.front().row();
 }
 
 void MainWindow::ListSetSelectionMark(int index) {

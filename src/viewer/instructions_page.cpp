@@ -61,4 +61,29 @@ const std::string_view InstructionsPage = R"(<!DOCTYPE html>
 </html>
 )";
 
+std::string InstructionsPageWith(std::string_view converterNote) {
+    std::string page(InstructionsPage);
+    if (converterNote.empty())
+        return page;
+    std::string paragraph = "\t<p>";
+    for (const char c : converterNote) {
+        switch (c) {
+            case '&':
+                paragraph += "&amp;";
+                break;
+            case '<':
+                paragraph += "&lt;";
+                break;
+            case '>':
+                paragraph += "&gt;";
+                break;
+            default:
+                paragraph += c;
+        }
+    }
+    paragraph += "</p>\n";
+    page.insert(page.rfind("</body>"), paragraph);
+    return page;
+}
+
 }  // namespace varnello::viewer

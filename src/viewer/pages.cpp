@@ -59,8 +59,13 @@ void CMyVarnelloDlg::ShowMessagePage(const std::string& message, bool clear) {
     UpdateData();
 }
 
+std::string CMyVarnelloDlg::Instructions() const {
+    // The converter is named once PATH has been searched (at start-up in the window).
+    return InstructionsPageWith(m_strTmpViewPath ? ConverterNote(*m_strTmpViewPath) : "");
+}
+
 void CMyVarnelloDlg::ShowInstructions() {
-    const std::string page(InstructionsPage);
+    const std::string page = Instructions();
     if (options_.pagesInMemory) {
         m_strDataFolder = options_.dataFolder;
         window_.ShowPage(page);
@@ -79,9 +84,12 @@ void CMyVarnelloDlg::ShowInstructions() {
     }
     m_strDataFolder = folder;
     m_strInstructionsPath = folder + "/instructions.html";
-    // A file of the right size is kept, whatever its content.
-    if (files_.FileSize(m_strInstructionsPath) != page.size() &&
-        !files_.WriteFile(m_strInstructionsPath, page)) {
+    // A file that holds the page is kept. Any other is written again, also one of the right
+    // size: the page names this system's converter, and a newer program's text must reach the
+    // user.
+    const bool kept = files_.FileSize(m_strInstructionsPath) == page.size() &&
+                      files_.ReadFile(m_strInstructionsPath, page.size()) == page;
+    if (!kept && !files_.WriteFile(m_strInstructionsPath, page)) {
         m_strInstructionsPath.clear();
         window_.ShowPage(page);
         return;

@@ -49,14 +49,20 @@ bool CMyVarnelloDlg::ConvertTurboMacroProSource(int count, bool noLoadAddress) {
         file.assign(m_fileData->bytes.begin(), m_fileData->bytes.begin() + 2);
     file.append(data.begin(), data.end());
 
-    // A user's own tmpview takes precedence over the decoder built in.
+    // A user's own tmpview takes precedence over the decoder built in, as long as its work
+    // files can be written. Where they cannot (no data folder, a read-only folder, a full disk)
+    // the decoder built in speaks the same protocol and needs no file, so the source is still
+    // shown as text; a file it cannot decode gets its plain PETSCII text like any other.
     if (!m_strTmpViewPath)
         m_strTmpViewPath = processes_.FindOnPath("tmpview");
+    const std::string prgPath = m_strDataFolder + "/source.prg";
+    const std::string txtPath = m_strDataFolder + "/source.txt";
+    const bool workFilesWritten = !m_strTmpViewPath->empty() && !m_strDataFolder.empty() &&
+                                  files_.WriteFile(prgPath, file) && files_.WriteFile(txtPath, "");
     const std::optional<std::string> output =
-        m_strTmpViewPath->empty()
-            ? render::DecodeTurboMacroProSource(
-                  {reinterpret_cast<const uint8_t*>(file.data()), file.size()})
-            : RunTmpView(file);
+        workFilesWritten ? RunTmpView(prgPath, txtPath)
+                         : render::DecodeTurboMacroProSource(
+                               {reinterpret_cast<const uint8_t*>(file.data()), file.size()});
     if (!output)
         return false;
     std::string text = ConverterText(*output);
@@ -66,14 +72,9 @@ bool CMyVarnelloDlg::ConvertTurboMacroProSource(int count, bool noLoadAddress) {
     return true;
 }
 
-std::optional<std::string> CMyVarnelloDlg::RunTmpView(const std::string& file) {
-    const std::string prgPath = m_strDataFolder + "/source.prg";
-    if (m_strDataFolder.empty() || !files_.WriteFile(prgPath, file)) {
-        window_.MessageBox("Unable to open file", platform::MessageBoxKind::OkError);
-        return std::nullopt;
-    }
+std::optional<std::string> CMyVarnelloDlg::RunTmpView(const std::string& prgPath,
+                                                      const std::string& txtPath) {
     // One run, no shell; a converter that hangs, crashes or cannot start converts nothing.
-    const std::string txtPath = m_strDataFolder + "/source.txt";
     if (processes_.Run({*m_strTmpViewPath, prgPath}, txtPath, options_.tmpViewTimeLimit) !=
         platform::RunOutcome::Exited) {
         return std::nullopt;

@@ -43,6 +43,13 @@ class WindowEvents : public ImageEvents {
 
 }  // namespace
 
+std::string ConverterNote(const std::string& tmpViewPath) {
+    return tmpViewPath.empty()
+               ? "Turbo Macro Pro sources are converted by the built-in decoder (no tmpview on "
+                 "PATH)."
+               : "Turbo Macro Pro sources are converted by " + tmpViewPath + " (tmpview on PATH).";
+}
+
 CMyVarnelloDlg::CMyVarnelloDlg(platform::Window& window, platform::Files& files,
                                platform::ProcessRunner& processes, DialogOptions options)
     : window_(window),
@@ -72,8 +79,13 @@ void CMyVarnelloDlg::OnInitDialog() {
     m_image->bytes.assign(1, 0);
     m_image->size = 1;
     m_image->loaded = true;
-    // Turbo Macro Pro sources are always converted: by a tmpview on PATH, else in process.
-    window_.SetControlText(IDC_PETSCII_TEXT, "TMPview.exe found");
+    // Turbo Macro Pro sources are always converted: by a tmpview on PATH, else in process. The
+    // PETSCII view names which one until a file replaces its text; nobody reads it when the
+    // views are unseen, so PATH is then searched only at the first source.
+    if (!options_.viewsUnseen) {
+        m_strTmpViewPath = processes_.FindOnPath("tmpview");
+        window_.SetControlText(IDC_PETSCII_TEXT, ConverterNote(*m_strTmpViewPath));
+    }
     ShowInstructions();
 }
 
@@ -220,7 +232,7 @@ void CMyVarnelloDlg::OnFileClose() {
     m_nBlocksFree = 0;
     m_nViewMode = ViewBasic;
     if (m_strInstructionsPath.empty()) {
-        window_.ShowPage(std::string(InstructionsPage));
+        window_.ShowPage(Instructions());
     } else {
         window_.Navigate(m_strInstructionsPath);
     }

@@ -132,10 +132,12 @@ class CMyVarnelloDlg {
     // The Turbo Macro Pro step of the text views; true when the PETSCII view got the tool's
     // text (or nothing at all), false when the plain PETSCII text is to be shown.
     bool ConvertTurboMacroProSource(int count, bool noLoadAddress);
-    // The tmpview on PATH run on `file` through the data folder; its output, or nothing when it
-    // did not run to its end.
-    std::optional<std::string> RunTmpView(const std::string& file);
+    // The tmpview on PATH run on the work file `prgPath`, its output written to `txtPath`; that
+    // output, or nothing when it did not run to its end.
+    std::optional<std::string> RunTmpView(const std::string& prgPath, const std::string& txtPath);
 
+    // The instructions page, naming this system's converter.
+    std::string Instructions() const;
     void ShowHtmlPage(const std::string& page, bool instructions);
     // Writes the listing's page as any other page, then hands the listing to the window.
     void ShowListing(platform::StyledListing listing);
@@ -192,5 +194,9 @@ class CMyVarnelloDlg {
     };
     PendingViews m_pending;
 };
+
+// The start-up text of the PETSCII view: what converts Turbo Macro Pro sources on this system,
+// the tmpview found on PATH (its path) or, when that is empty, the decoder built in.
+std::string ConverterNote(const std::string& tmpViewPath);
 
 }  // namespace varnello::viewer

@@ -7,11 +7,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "shell/about_dlg.h"
 #include "shell/command_line.h"
+#include "shell/file_list.h"
 #include "shell/rename_dlg.h"
 #include "support/image_builder.h"
 #include "window_harness.h"
@@ -20,6 +22,9 @@ using namespace varnello;
 using namespace varnello::viewer;
 using varnello::test::kDemoImage;
 using varnello::test::WindowHarness;
+
+// The demo's rows each show in a view of their own, so the view on top names the row shown.
+constexpr int kDemoRowView[] = {IDC_BROWSER, IDC_ASSEMBLY_TEXT, IDC_PETSCII_TEXT, IDC_SCRCODE_TEXT};
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -50,7 +55,7 @@ class MainWindowTest : public QObject {
 
         w.Click(IDC_VIEW_PETSCII);
         QCOMPARE(w.VisibleView(), IDC_PETSCII_TEXT);
-        QCOMPARE(w.ShownText(), "TMPview.exe found");
+        QVERIFY(w.ShownText().startsWith("Turbo Macro Pro sources are converted by "));
     }
 
     void dropOpensOnlyTheFirstFile() {
@@ -187,6 +192,111 @@ class MainWindowTest : public QObject {
         w.ClickRow(2, Qt::RightButton);
         QCOMPARE(w.dialogs, std::vector<QString>({"Rename File"}));
         QCOMPARE(w.Column(1), QStringList({"hello", "border", "readme", "screen"}));
+    }
+
+    void everyChangeOfTheSelectedRowShowsIt() {
+        WindowHarness w;
+        w.Drop({kDemoImage});
+        w.ClickRow(0);
+        // A right button press selects the row and opens Rename before it is released; the
+        // release goes to the dialog, which is cancelled.
+        const QPoint third = w.list()->visualItemRect(w.list()->item(2, 1)).center();
+        QTest::mousePress(w.list()->viewport(), Qt::RightButton, {}, third);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, third,
+                               w.list()->viewport()->mapToGlobal(third));
+        QApplication::sendEvent(w.list()->viewport(), &menu);
+        QCOMPARE(w.dialogs, std::vector<QString>({"Rename File"}));
+        QCOMPARE(w->ListSelectionMark(), 2);
+        QCOMPARE(w.VisibleView(), kDemoRowView[2]);
+
+        w.ClickRow(1);
+        QCOMPARE(w.VisibleView(), kDemoRowView[1]);
+        w.ClickRow(2);
+        QCOMPARE(w->ListSelectionMark(), 2);
+        QCOMPARE(w.VisibleView(), kDemoRowView[2]);
+
+        w.list()->selectRow(3);  // a change made by a call, as assistive tools make it
+        QCOMPARE(w.VisibleView(), kDemoRowView[3]);
+    }
+
+    void homeAndEndGoToTheFirstAndLastRow() {
+        WindowHarness w;
+        w.Drop({kDemoImage});
+        w.ClickRow(1);
+        for (const auto& [key, row] : {std::pair{Qt::Key_End, 3}, std::pair{Qt::Key_Home, 0}}) {
+            QTest::keyClick(w.list(), key);
+            QCOMPARE(w->ListSelectionMark(), row);
+            QCOMPARE(w.VisibleView(), kDemoRowView[row]);
+        }
+    }
+
+    void tabLeavesTheListArrowsStayInIt() {
+        WindowHarness w;
+        w.Drop({kDemoImage});
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        w.ClickRow(1);  // machine code: the start-address box is enabled
+        w.list()->setFocus();
+
+        QTest::keyClick(w.list(), Qt::Key_Tab);
+        QVERIFY(w.control(IDC_ASSEMBLY_TEXT)->hasFocus());
+        QCOMPARE(w->ListSelectionMark(), 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QVERIFY(w.list()->hasFocus());
+        QTest::keyClick(w.list(), Qt::Key_Backtab);
+        QVERIFY(w.control(IDC_START_ADDRESS)->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(w.list()->hasFocus());
+
+        QTest::keyClick(w.list(), Qt::Key_Down);
+        QVERIFY(w.list()->hasFocus());
+        QCOMPARE(w.VisibleView(), kDemoRowView[2]);
+
+        // A listing: Tab goes into the browser view, then past the hidden views to Revert.
+        w.ClickRow(0);
+        w.list()->setFocus();
+        QTest::keyClick(w.list(), Qt::Key_Tab);
+        QVERIFY(w->explorer()->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(w.control(IDC_REVERT)->hasFocus());
+        // Shift+Tab from the list skips the disabled start-address box for the view buttons.
+        w.list()->setFocus();
+        QTest::keyClick(w.list(), Qt::Key_Backtab);
+        QVERIFY(qobject_cast<QRadioButton*>(QApplication::focusWidget()));
+    }
+
+    void closedColumnsOpenByDragAndFromTheHeaderMenu() {
+        WindowHarness w;
+        w.Drop({kDemoImage});
+        auto* list = static_cast<shell::FileList*>(w.list());
+        QHeaderView* header = list->horizontalHeader();
+        const QStringList offsets = w.Column(7);
+
+        // Dragging right from the divider after Sector opens GEOS, not Sector.
+        const int sector = header->sectionSize(5);
+        const int divider =
+            std::min(header->sectionViewportPosition(5) + sector, header->viewport()->width() - 1);
+        const int y = header->height() / 2;
+        QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(divider, y));
+        QTest::mouseMove(header->viewport(), QPoint(divider + 40, y));
+        QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(divider + 40, y));
+        QCOMPARE(header->sectionSize(5), sector);
+        QVERIFY(header->sectionSize(6) >= 30);
+
+        std::unique_ptr<QMenu> menu(list->ColumnMenu(nullptr));
+        const QList<QAction*> items = menu->actions();
+        QCOMPARE(items.size(), 8);
+        QCOMPARE(items[7]->text(), "Offset");
+        QVERIFY(items[6]->isChecked() && !items[7]->isChecked());
+        items[7]->trigger();
+        QVERIFY(header->sectionSize(7) > 0);
+        items[1]->trigger();  // File Name closed and opened again at its width
+        QCOMPARE(header->sectionSize(1), 0);
+        items[1]->trigger();
+        QCOMPARE(header->sectionSize(1), 145);
+        items[7]->trigger();
+        QCOMPARE(header->sectionSize(7), 0);
+        QCOMPARE(w.Column(7), offsets);
     }
 
     void closingDeletesTheTemporaryFiles_data() {
@@ -400,6 +510,8 @@ class MainWindowTest : public QObject {
 };
 
 int RunListingPageTests(int argc, char** argv);
+int RunLineViewAccessibilityTests(int argc, char** argv);
+int RunDataFolderTests(int argc, char** argv);
 int RunWindowFitTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
@@ -409,7 +521,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     MainWindowTest tests;
     const int failed = QTest::qExec(&tests, argc, argv);
-    return failed + RunListingPageTests(argc, argv) + RunWindowFitTests(argc, argv);
+    return failed + RunListingPageTests(argc, argv) + RunLineViewAccessibilityTests(argc, argv) +
+           RunDataFolderTests(argc, argv) + RunWindowFitTests(argc, argv);
 }
 
 #include "main_window_test.moc"

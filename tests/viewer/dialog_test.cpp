@@ -23,6 +23,8 @@ const std::string kInstructions = std::string(kFolder) + "/instructions.html";
 const std::string kView = std::string(kFolder) + "/view.html";
 const std::string kSourcePrg = std::string(kFolder) + "/source.prg";
 const std::string kSourceTxt = std::string(kFolder) + "/source.txt";
+// The instructions on a system without a tmpview on PATH.
+const std::string kPage = InstructionsPageWith(ConverterNote(""));
 
 // A disk with a machine-language program and a sequential file.
 std::string TwoFileDisk(const char* name = "two.d64") {
@@ -47,18 +49,36 @@ TEST(DialogTest, StartState) {
     for (const int id : kViewControl) {
         EXPECT_EQ(h.window.IsVisible(id), id == IDC_BROWSER) << id;
     }
-    // Sources are converted by a tmpview on PATH or else in process: always found.
-    EXPECT_EQ(h.Text(IDC_PETSCII_TEXT), "TMPview.exe found");
+    // Sources are converted by a tmpview on PATH or else in process: the view names which.
+    EXPECT_EQ(h.Text(IDC_PETSCII_TEXT),
+              "Turbo Macro Pro sources are converted by the built-in decoder (no tmpview on "
+              "PATH).");
     // The instructions page is written to the data folder and shown from there.
     EXPECT_TRUE(h.files.folders.count(kFolder));
-    EXPECT_EQ(h.files.files.at(kInstructions), InstructionsPage);
+    EXPECT_EQ(h.files.files.at(kInstructions), kPage);
     EXPECT_EQ(h.window.pagePath(), kInstructions);
-    EXPECT_TRUE(std::all_of(InstructionsPage.begin(), InstructionsPage.end(),
+    EXPECT_TRUE(std::all_of(kPage.begin(), kPage.end(),
                             [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
 }
 
-TEST(DialogTest, InstructionsFileIsRewrittenOnlyWhenItsSizeIsWrong) {
-    const std::string page(InstructionsPage);
+TEST(DialogTest, StartUpNamesTheTmpviewFoundOnPath) {
+    ViewerHarness h{false};
+    h.processes.path = {"/usr/bin", "/home/user/bin"};
+    h.processes.programs["/home/user/bin/tmpview"] =
+        [](const std::vector<std::string>&, std::string&) { return platform::RunOutcome::Exited; };
+    h.files.folders.insert(kFolder);
+    h.files.files[kInstructions] = kPage;
+    h.Start();
+    const std::string note =
+        "Turbo Macro Pro sources are converted by /home/user/bin/tmpview (tmpview on PATH).";
+    EXPECT_EQ(h.Text(IDC_PETSCII_TEXT), note);
+    // The instructions kept from a run without it are written again, naming it.
+    EXPECT_NE(h.files.files.at(kInstructions).find("<p>" + note + "</p>"), std::string::npos);
+    EXPECT_EQ(h.files.files.at(kInstructions), InstructionsPageWith(note));
+}
+
+TEST(DialogTest, InstructionsFileIsRewrittenUnlessItHoldsThePage) {
+    const std::string page = kPage;
     std::string edited = page;
     edited[page.find("Varnello")] = 'W';
     const struct {
@@ -68,7 +88,9 @@ TEST(DialogTest, InstructionsFileIsRewrittenOnlyWhenItsSizeIsWrong) {
         {std::nullopt, page},
         {page.substr(0, 100), page},
         {page + "x", page},
-        {edited, edited},  // same size: kept, whatever it holds
+        {page, page},
+        // Same size, other text (an older program's page, another converter): written again.
+        {edited, page},
     };
     for (const auto& c : cases) {
         ViewerHarness h(false);
@@ -88,13 +110,13 @@ TEST(DialogTest, WithoutADataFolderPagesComeFromMemory) {
         ViewerHarness h(false);
         breakFolder(h.files);
         h.Start();
-        EXPECT_EQ(h.window.page(), InstructionsPage);
+        EXPECT_EQ(h.window.page(), kPage);
         EXPECT_TRUE(h.window.navigations().empty());
         ASSERT_EQ(h.dialog.OpenImageFile(TwoFileDisk()), OpenResult::Opened);
         h.Select(1);
         EXPECT_EQ(h.window.page(), render::BasicFailurePage);
         h.dialog.OnFileClose();
-        EXPECT_EQ(h.window.page(), InstructionsPage);
+        EXPECT_EQ(h.window.page(), kPage);
         h.dialog.OnFileExit();
         EXPECT_TRUE(h.files.files.empty());
         EXPECT_TRUE(h.window.messages().empty());
@@ -122,6 +144,46 @@ TEST(DialogTest, APageThatCannotBeWrittenIsShownFromMemory) {
     EXPECT_EQ(h.files.files.at(kView), render::BasicFailurePage);  // the old file stays
     h.Select(1);
     EXPECT_EQ(h.window.page(), render::BasicFailurePage);
+}
+
+TEST(DialogTest, AReadOnlyDataFolderShowsEveryPageFromMemory) {
+    // The folder exists but nothing in it can be written: the instructions are loaded from a
+    // file kept from an earlier run when there is one, every later page comes from memory, and
+    // the page shown always belongs to the status beside it.
+    FileDisk disk;
+    disk.AddFile(WithLoadAddress(0x0801, "\x0b\x08\x0a\x00\x99\x22\x48\x49\x22\x00\x00\x00"sv),
+                 {.name = "PROGRAM"});
+    const std::string image = disk.disk.Save("readonly.d64");
+    for (const bool instructionsKept : {true, false}) {
+        SCOPED_TRACE(instructionsKept);
+        ViewerHarness h{false};
+        h.files.folders.insert(kFolder);
+        if (instructionsKept)
+            h.files.files[kInstructions] = std::string(kPage);
+        for (const std::string& path : {kInstructions, kView, kSourcePrg, kSourceTxt}) {
+            h.files.unwritable.insert(path);
+        }
+        h.Start();
+        EXPECT_EQ(h.window.pagePath(), instructionsKept ? kInstructions : "");
+        EXPECT_EQ(h.Page(), kPage);
+
+        ASSERT_EQ(h.dialog.OpenImageFile(image), OpenResult::Opened);
+        EXPECT_TRUE(h.window.pagePath().empty());
+        EXPECT_NE(h.Page().find("Select a file"), std::string::npos);
+
+        h.Select(0);
+        EXPECT_EQ(h.Text(IDC_STATUS), "BASIC program");
+        EXPECT_EQ(h.dialog.shownView(), ViewBasic);
+        EXPECT_TRUE(h.window.pagePath().empty());
+        EXPECT_NE(h.Page().find("<font color=\"blue\">print</font>"), std::string::npos);
+        EXPECT_TRUE(h.window.listing());
+
+        h.dialog.OnFileClose();
+        EXPECT_EQ(h.Page(), kPage);
+        EXPECT_FALSE(h.window.listing());
+        EXPECT_TRUE(h.window.messages().empty());
+        EXPECT_EQ(h.files.files.count(kView), 0u);
+    }
 }
 
 TEST(DialogTest, ViewFileHoldsOnlyTheLastPage) {

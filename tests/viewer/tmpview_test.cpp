@@ -122,19 +122,40 @@ TEST_F(TmpViewTest, TheConvertersAnswerDecidesWhatShows) {
     }
 }
 
-TEST_F(TmpViewTest, ASourceThatCannotBeWrittenIsReportedAndShownPlain) {
-    h.files.unwritable.insert(kFolder + "/source.prg");
-    Start("converted\n");
-    disk.AddFile(Bytes("\x71"
-                       "AB"),
-                 {.type = 0x81, .name = "SOURCE"});
-    Open();
-    h.Select(0);
-    ASSERT_EQ(h.window.messages().size(), 1u);
-    EXPECT_EQ(h.window.messages()[0].text, "Unable to open file");
-    EXPECT_TRUE(h.processes.runs.empty());
-    EXPECT_EQ(h.Text(IDC_PETSCII_TEXT), "Qab");
-    EXPECT_EQ(h.Text(IDC_STATUS), "Ok");
+TEST(TmpViewWorkFiles, WorkFilesThatCannotBeWrittenFallBackToTheDecoderBuiltIn) {
+    // A read-only data folder or a full disk: the tmpview on PATH cannot be given its files, so
+    // the source is decoded in process, without a message; a file that is no source shows its
+    // plain PETSCII text.
+    for (const char* name : {"/source.prg", "/source.txt"}) {
+        SCOPED_TRACE(name);
+        ViewerHarness h{false};
+        h.processes.programs[kConverter] = [](const std::vector<std::string>&, std::string& out) {
+            out = "from the outside converter\n";
+            return RunOutcome::Exited;
+        };
+        h.files.unwritable.insert(kFolder + name);
+        h.Start();
+        FileDisk disk;
+        disk.AddFile(Bytes("\x71"
+                           "AB"),
+                     {.type = 0x81, .name = "NOT A SOURCE"});
+        const std::vector<uint8_t> source =
+            render::test::BuildTmpSource({{0xC0, {0x30, 0x01, 0x60}}}, {"done"});
+        const uint16_t blocks = disk.disk.WriteChain({{16, 0}, {16, 1}}, source);
+        disk.disk.SetEntry(1, 1, {.first = {16, 0}, .name = "SOURCE", .blocks = blocks});
+        ASSERT_EQ(h.dialog.OpenImageFile(disk.disk.Save("ro.d64")), OpenResult::Opened);
+
+        h.Select(1);
+        EXPECT_EQ(h.Text(IDC_PETSCII_TEXT), "done     rts\r\n");
+        EXPECT_EQ(h.Text(IDC_STATUS), "Turbo Mac Pro");
+        EXPECT_EQ(h.dialog.shownView(), ViewPetscii);
+        h.Select(0);
+        EXPECT_EQ(h.Text(IDC_PETSCII_TEXT), "Qab");
+        EXPECT_EQ(h.Text(IDC_STATUS), "Ok");
+        EXPECT_EQ(h.dialog.shownView(), ViewPetscii);
+        EXPECT_TRUE(h.window.messages().empty());
+        EXPECT_TRUE(h.processes.runs.empty());
+    }
 }
 
 TEST_F(TmpViewTest, WithoutATmpviewOnPathSourcesAreDecodedInProcess) {
