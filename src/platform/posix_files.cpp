@@ -21,6 +21,8 @@ struct Descriptor {
     }
 };
 
+}  // namespace
+
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = write(fd, bytes.data(), bytes.size());
@@ -32,8 +34,6 @@ bool WriteAll(int fd, std::string_view bytes) {
     }
     return true;
 }
-
-}  // namespace
 
 std::string PosixFiles::LocalAppDataFolder() const {
     return LocalAppDataFolderFrom(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));

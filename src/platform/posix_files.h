@@ -1,9 +1,15 @@
 // Files on the real file system.
 #pragma once
 
+#include <string_view>
+
 #include "platform/files.h"
 
 namespace varnello::platform {
+
+// Writes all of `bytes` to the descriptor, again after an interrupted write; false when it takes
+// no more (a full disk, a closed pipe).
+bool WriteAll(int fd, std::string_view bytes);
 
 class PosixFiles : public Files {
   public:
