@@ -11,16 +11,12 @@
 
 #include "platform/path.h"
 #include "platform/text.h"
+#include "viewer/image_listing.h"
 
 namespace varnello::cli {
 
 namespace {
 
-bool HasImageExtension(const std::string& name) {
-    const std::string_view extension = platform::PathFindExtension(name);
-    return platform::EqualsIgnoringCase(extension, ".d64") ||
-           platform::EqualsIgnoringCase(extension, ".d71");
-}
 
 class Walk {
   public:
@@ -63,23 +59,23 @@ class Walk {
         for (const auto& [name, type] : entries) {
             const std::string child = prefix + name;
             if (type == DT_REG) {
-                if (HasImageExtension(name))
+                if (viewer::IsImageName(name))
                     images_.push_back(child);
                 continue;
             }
             // Folders, links and entries of an unknown kind are looked at through any link.
             if (type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN) {
-                if (HasImageExtension(name))
+                if (viewer::IsImageName(name))
                     images_.push_back(child);  // a pipe or a device: refused when read
                 continue;
             }
             struct stat childStatus;
             if (stat(child.c_str(), &childStatus) != 0) {
-                if (HasImageExtension(name) || type == DT_DIR)
+                if (viewer::IsImageName(name) || type == DT_DIR)
                     Problem(child, std::strerror(errno));  // vanished, or a dangling link
             } else if (S_ISDIR(childStatus.st_mode)) {
                 Folder(child, childStatus);
-            } else if (HasImageExtension(name)) {
+            } else if (viewer::IsImageName(name)) {
                 images_.push_back(child);
             }
         }

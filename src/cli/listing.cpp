@@ -87,9 +87,9 @@ void AppendJsonRow(std::string& out, const std::string& path, int row,
     AppendKey(out, "load_address");
     out += entry.loadAddress ? std::to_string(*entry.loadAddress) : "null";
     AppendKey(out, "track");
-    out += std::to_string(entry.track);
+    out += entry.track ? std::to_string(*entry.track) : "null";
     AppendKey(out, "sector");
-    out += std::to_string(entry.sector);
+    out += entry.sector ? std::to_string(*entry.sector) : "null";
     AppendKey(out, "geos");
     AppendJsonStringOrNull(out, entry.geos);
     AppendKey(out, "offset");

@@ -43,6 +43,15 @@ class Messages : public viewer::ImageEvents {
     }
 
   private:
+    // "D64 or D71 image" for the names of the two 1541 and 1571 formats, as always; "D81 image",
+    // "T64 file" for the others.
+    static std::string FormatPhrase(const std::string& path) {
+        const std::string name = viewer::FormatNameOf(path);
+        if (name == "D64" || name == "D71")
+            return "D64 or D71 image";
+        return name + (name[0] == 'D' || name[0] == 'G' ? " image" : " file");
+    }
+
     static std::string Text(const viewer::ImageEvent& event, bool goOn) {
         const char* const question =
             goOn ? "; read all the same" : "; skipped, use --yes to read it";
@@ -52,21 +61,29 @@ class Messages : public viewer::ImageEvents {
             case ImageOutcome::CannotOpen:
                 return "not a regular file that can be read; skipped";
             case ImageOutcome::TooSmall:
-                return platform::Format(
-                    "too small for a D64 or D71 image (%" PRIu64 " bytes); skipped", event.size);
+                return platform::Format("too small for a %s (%" PRIu64 " bytes); skipped",
+                                        FormatPhrase(event.path).c_str(), event.size);
             case ImageOutcome::SizeDoubtful:
                 return platform::Format(
                     "not the size of a %s image (%" PRIu64 " bytes)%s",
                     platform::ToUpperAscii(platform::PathFindExtension(event.path).substr(1))
                         .c_str(),
                     event.size, question);
-            case ImageOutcome::HeaderLinkWrong:
-                return std::string("track 18 sector 0 does not link to the directory") + question;
+            case ImageOutcome::HeaderLinkWrong: {
+                const auto [track, sector] = viewer::HeaderBlockOf(event.path);
+                return platform::Format("track %d sector %d does not link to the directory%s",
+                                        track, sector, question);
+            }
+            case ImageOutcome::BadSignature:
+                return "not a " + viewer::FormatNameOf(event.path) + " file: " + event.problem +
+                       "; skipped";
+            case ImageOutcome::CpmDisk:
+                return "a CP/M disk, whose files are not listed";
             case ImageOutcome::ReadFailed:
                 return "could not be read, or changed while read; skipped";
             case ImageOutcome::DirectoryBroken:
-                return "directory broken (an entry names a track above 70); the entries before "
-                       "it are listed";
+                return "directory broken (an entry names a track the disk does not have); the "
+                       "entries before it are listed";
         }
         return "unknown problem";
     }

@@ -1,4 +1,5 @@
-// The disk header and the directory on track 18, as values.
+// The disk header and the directory, as values: read from a disk's directory track, or from a
+// container's own directory.
 #pragma once
 
 #include <array>
@@ -14,7 +15,17 @@ namespace varnello::disk {
 // The directory tables hold this many rows.
 constexpr int kMaxDirectoryRows = 200;
 
-// One used slot of a directory block.
+// Where a container (T64, Lynx, PC64 or a loose program file) keeps a file's bytes.
+struct StoredFile {
+    uint64_t offset = 0;  // of the stored bytes in the container file
+    uint64_t length = 0;  // bytes stored there
+    // T64: the load address, which the tape image keeps in its directory, not before the data.
+    std::optional<int> addressPrefix;
+    bool endCorrected = false;  // T64: the directory's end address was wrong
+    int recordLength = 0;       // a relative file's records
+};
+
+// One used slot of a directory block, or one file of a container.
 struct DirectoryEntry {
     uint8_t type = 0;  // file type byte: kind in bits 0-2, locked 0x40, closed 0x80
     int firstTrack = 0;
@@ -25,7 +36,8 @@ struct DirectoryEntry {
     std::array<uint8_t, 16> name{};  // raw PETSCII, padded with 0xA0
     int blocks = 0;
     uint8_t geosType = 0;
-    int offset = 0;  // image offset of the entry's name
+    int offset = 0;  // image offset of the entry's name; a container's: of the file's bytes
+    std::optional<StoredFile> stored;  // files of containers, which have no track and sector
 };
 
 struct Directory {
@@ -35,14 +47,17 @@ struct Directory {
     int blocksFree = 0;
     bool geosDisk = false;                // header marks a GEOS formatted disk
     std::vector<DirectoryEntry> entries;  // directory order
-    bool ok = true;                       // false when an entry named a first track above 70
+    bool ok = true;          // false when an entry named a first track beyond the disk's last
+    bool cpmDisk = false;    // a 1581 disk formatted for CP/M: its files are not in the directory
+    int unreadableBlocks = 0;  // G64 and G71: blocks that could not be decoded
 };
 
-// Reads the header and walks the directory blocks of track 18. Never reads outside the image:
-// header bytes beyond its end read as 0, a directory block beyond its end ends the walk.
+// Reads the header and walks the directory blocks of the directory track, or reads a
+// container's directory. Never reads outside the image: header bytes beyond its end read as 0,
+// a directory block beyond its end ends the walk.
 Directory ReadDirectory(const DiskImage& image);
-// The same from an image read block by block: reads only the directory track, the D71 block
-// map and the first block of each program.
+// The same from a disk image read block by block: reads only the directory track, the block
+// maps and the first block of each program.
 class FileBlocks;
 Directory ReadDirectory(const FileBlocks& image);
 

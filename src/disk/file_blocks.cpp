@@ -7,11 +7,13 @@
 
 namespace varnello::disk {
 
-FileBlocks::FileBlocks(const platform::ImageReader& reader, std::string path, uint64_t size)
+FileBlocks::FileBlocks(const platform::ImageReader& reader, std::string path, uint64_t size,
+                       ImageFormat format)
     : reader_(reader),
       path_(std::move(path)),
       size_(size),
-      limit_(std::min<uint64_t>(size, kMaxImageSize)) {}
+      format_(format),
+      limit_(std::min<uint64_t>(size, MaxReadSize(format))) {}
 
 void FileBlocks::ReadAhead(int offset, int count) const {
     if (offset < 0 || count <= 0 || static_cast<uint64_t>(offset) >= limit_ || failed_)

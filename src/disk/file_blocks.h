@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "disk/image_format.h"
 #include "platform/image_reader.h"
 
 namespace varnello::disk {
@@ -15,9 +16,10 @@ namespace varnello::disk {
 // Reads one image only; every block comes from that file. Not shared between threads.
 class FileBlocks {
   public:
-    // `size` is the file's size as checked; blocks beyond it, or beyond what a D71 image
-    // addresses, are never read.
-    FileBlocks(const platform::ImageReader& reader, std::string path, uint64_t size);
+    // `size` is the file's size as checked; blocks beyond it, or beyond what the format
+    // addresses, are never read. For the disk images stored block after block.
+    FileBlocks(const platform::ImageReader& reader, std::string path, uint64_t size,
+               ImageFormat format = ImageFormat::D64);
 
     // Reads the blocks of [offset, offset + count * 256) that lie inside the image in one read,
     // so that the blocks of a track do not take one read each.
@@ -29,6 +31,7 @@ class FileBlocks {
     uint8_t Byte(uint64_t at) const;
 
     uint64_t size() const { return size_; }
+    ImageFormat format() const { return format_; }
     bool failed() const { return failed_; }
 
   private:
@@ -47,7 +50,8 @@ class FileBlocks {
     const platform::ImageReader& reader_;
     std::string path_;
     uint64_t size_;
-    uint64_t limit_;  // bytes that may be read: the size, at most a D71 image's
+    ImageFormat format_;
+    uint64_t limit_;  // bytes that may be read: the size, at most what the format addresses
     // The bytes of each read; they stay where they are, so blocks handed out stay valid.
     mutable std::vector<std::unique_ptr<uint8_t[]>> reads_;
     mutable std::vector<Range> ranges_;

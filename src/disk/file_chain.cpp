@@ -8,15 +8,16 @@ namespace varnello::disk {
 
 namespace {
 
-// Every valid block offset is below the size of a D71 image, so one flag per block of a D71
-// records which blocks a chain has visited.
+// Blocks handed out lie inside the image, so one flag per block of the image records which
+// blocks a chain has visited.
 class VisitedBlocks {
   public:
-    bool Contains(int offset) const { return seen_[offset / kBlockSize]; }
-    void Add(int offset) { seen_[offset / kBlockSize] = true; }
+    explicit VisitedBlocks(const DiskImage& image) : seen_(image.bytes.size() / kBlockSize) {}
+    bool Contains(int offset) const { return seen_[static_cast<size_t>(offset / kBlockSize)]; }
+    void Add(int offset) { seen_[static_cast<size_t>(offset / kBlockSize)] = true; }
 
   private:
-    std::vector<bool> seen_ = std::vector<bool>(kD71Size / kBlockSize, false);
+    std::vector<bool> seen_;
 };
 
 void Append(FileData& file, size_t at, std::span<const uint8_t> bytes) {
@@ -37,8 +38,9 @@ std::span<const uint8_t> FileData::Data(int count, bool noLoadAddress) const {
 }
 
 ChainRead ReadFileChain(const DiskImage& image, int firstTrack, int firstSector, FileData& file) {
-    VisitedBlocks visited;
-    int offset = SectorOffset(firstTrack, firstSector);
+    const Layout layout = image.layout();
+    VisitedBlocks visited(image);
+    int offset = SectorOffset(layout, firstTrack, firstSector);
     std::span<const uint8_t> block = image.Block(offset);
     if (block.empty())
         return {};  // the caller checks the first block; nothing to read
@@ -50,7 +52,7 @@ ChainRead ReadFileChain(const DiskImage& image, int firstTrack, int firstSector,
     ChainEnd end = ChainEnd::LastBlock;
 
     while (track != 0) {
-        offset = SectorOffset(track, sector);
+        offset = SectorOffset(layout, track, sector);
         block = image.Block(offset);
         if (block.empty()) {
             end = ChainEnd::BadLink;
@@ -59,6 +61,11 @@ ChainRead ReadFileChain(const DiskImage& image, int firstTrack, int firstSector,
         if (visited.Contains(offset)) {
             end = ChainEnd::RepeatedBlock;
             break;
+        }
+        if (const SectorError error = image.BlockError(offset); error != SectorError::None) {
+            // Its bytes are not the file's: the read ends before it.
+            file.length = total;
+            return {total, ChainEnd::Unreadable, track, sector, error};
         }
         Append(file, static_cast<size_t>(total), block.subspan(2));
         total += kBlockDataSize;
@@ -71,19 +78,21 @@ ChainRead ReadFileChain(const DiskImage& image, int firstTrack, int firstSector,
 }
 
 std::optional<int> ReadGeosRecords(const DiskImage& image, int track, int sector, FileData& file) {
-    const std::span<const uint8_t> index = image.Block(SectorOffset(track, sector));
+    const Layout layout = image.layout();
+    const std::span<const uint8_t> index = image.Block(SectorOffset(layout, track, sector));
     if (index.empty() || index[0] != 0x00 || index[1] != 0xFF)
         return std::nullopt;
 
-    VisitedBlocks visited;
+    VisitedBlocks visited(image);
     size_t pos = 0;
     for (int j = 2; j < kBlockSize; j += 2) {
         int t = index[j];
         int s = index[j + 1];
         while (t != 0) {  // t 0: the end mark 0x00 0x00 or an empty record 0x00 0xFF
-            const int offset = SectorOffset(t, s);
+            const int offset = SectorOffset(layout, t, s);
             const std::span<const uint8_t> block = image.Block(offset);
-            if (block.empty() || visited.Contains(offset))
+            if (block.empty() || visited.Contains(offset) ||
+                image.BlockError(offset) != SectorError::None)
                 break;
             visited.Add(offset);
             const int count = block[0] == 0 ? block[1] + 1 : 256;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "disk/disk_image.h"
+#include "disk/sector_error.h"
 
 namespace varnello::disk {
 
@@ -30,16 +31,22 @@ enum class ChainEnd {
     LastBlock,      // at a block whose link track is 0
     BadLink,        // at a link to a block that does not exist or lies beyond the image's end
     RepeatedBlock,  // at a link to a block already read: the chain loops
+    Unreadable,     // at a block of a G64 or G71 that could not be decoded
 };
 
 struct ChainRead {
     int length = 0;
     ChainEnd end = ChainEnd::LastBlock;
+    // Unreadable: the block and why.
+    int track = 0;
+    int sector = 0;
+    SectorError error = SectorError::None;
 };
 
 // Follows the chain from the first block, which the caller has checked to be valid and
 // inside the image. A link to a block that does not exist or lies beyond the end of the image,
-// or to a block already read, stops the read; `end` says which. The length is 254 per block
+// to a block already read, or to a block that could not be decoded stops the read; `end` says
+// which. The length is 254 per block
 // before the last plus the last block's link sector byte minus 1 (0 when the first block
 // cannot be read).
 ChainRead ReadFileChain(const DiskImage& image, int firstTrack, int firstSector, FileData& file);

@@ -6,22 +6,25 @@
 #include <string>
 
 #include "disk/disk_image.h"
+#include "disk/image_format.h"
 #include "platform/image_reader.h"
 
 namespace varnello::disk {
 
 enum class FileCheck {
     Accepted,
-    NotImageName,  // the name ends in neither .d64 nor .d71
+    NotImageName,  // the name's extension is that of no format read
     CannotOpen,    // no regular file that can be opened: missing, a folder, a pipe, a device
-    TooSmall,      // too short to hold the header block's link
+    TooSmall,      // too short to hold the header block's link, or a container's header
 };
 
 struct ImageFile {
     FileCheck check = FileCheck::Accepted;
-    uint64_t size = 0;  // the file's size, when it could be opened
-    // Accepted files only: neither the size of a D64 nor of a D71 image, and the size the
-    // name's extension calls for.
+    ImageFormat format = ImageFormat::D64;  // from the name's extension
+    uint64_t size = 0;                      // the file's size, when it could be opened
+    uint64_t minimumSize = 0;               // TooSmall: the least the format needs
+    // Accepted disk images only: not a size the image's format has (D64 and D71: neither the
+    // size of a D64 nor of a D71 image), and the size the name's extension calls for.
     bool sizeDoubtful = false;
     uint64_t expectedSize = 0;
 };
@@ -30,16 +33,31 @@ struct ImageFile {
 ImageFile CheckImageFile(const std::string& path, const platform::ImageReader& reader);
 
 enum class HeaderLink {
-    Right,       // track 18 sector 0 links to track 18 sector 1
+    Right,       // the header block links to where the format keeps it (1541: 18/1)
     Wrong,       // a doubtful image
     Unreadable,  // the file could not be read
 };
 
-HeaderLink ReadHeaderLink(const std::string& path, const platform::ImageReader& reader);
+// The link of the header block of a disk image stored block after block, read from the file.
+HeaderLink ReadHeaderLink(const std::string& path, ImageFormat format,
+                          const platform::ImageReader& reader);
+// The same of an image in memory (G64 and G71 once decoded).
+HeaderLink ReadHeaderLink(const DiskImage& image);
 
-// Reads the image whole into `image`: the file's first bytes, as many as a D71 image has at
-// most. False, with nothing loaded, when the file cannot be read or changed size.
-bool LoadImage(const std::string& path, uint64_t size, const platform::ImageReader& reader,
-               DiskImage& image);
+enum class Load {
+    Loaded,
+    Unreadable,    // the file could not be read, or changed size
+    BadSignature,  // G64, G71 and containers: the file is not of its name's format
+};
+
+struct LoadResult {
+    Load load = Load::Loaded;
+    std::string problem;  // BadSignature: what was wrong, in a few words
+};
+
+// Reads the image whole into `image`: as many of the file's first bytes as its format can
+// address at most. G64 and G71 are decoded into their blocks. Nothing is loaded unless Loaded.
+LoadResult LoadImage(const std::string& path, ImageFormat format, uint64_t size,
+                     const platform::ImageReader& reader, DiskImage& image);
 
 }  // namespace varnello::disk

@@ -71,8 +71,11 @@ DirEntry FormatDirEntry(const disk::DirectoryEntry& entry, bool geosDisk) {
     row.text[kColumnType] = TypeText(entry.type);
     if (entry.loadAddress)
         row.text[kColumnStart] = Format("%6d ($%04X)", *entry.loadAddress, *entry.loadAddress);
-    row.text[kColumnTrack] = Format("%02X", entry.firstTrack);
-    row.text[kColumnSector] = Format("%02X", entry.firstSector);
+    // A container's files have no track and sector.
+    if (!entry.stored) {
+        row.text[kColumnTrack] = Format("%02X", entry.firstTrack);
+        row.text[kColumnSector] = Format("%02X", entry.firstSector);
+    }
     row.text[kColumnGeos] = entry.geosType < 15 ? kGeosTypeNames[entry.geosType] : "";
     row.text[kColumnOffset] = Format("%d", entry.offset);
     return row;
@@ -93,6 +96,8 @@ EntryValues ReadEntryValues(const DirEntry& row) {
     if (start.size() >= 8) {
         values.loadAddress = ParseNumber(start.substr(0, start.size() - 8), 10);
     }
+    values.stored = row.text[kColumnTrack].empty();
+    values.offset = ParseNumber(row.text[kColumnOffset], 10);
     values.firstTrack = ParseNumber(row.text[kColumnTrack], 16);
     values.firstSector = ParseNumber(row.text[kColumnSector], 16);
     values.isSeq = row.text[kColumnType] == "seq";

@@ -18,10 +18,10 @@ enum DirColumn {
     kColumnFileName,  // translated name
     kColumnType,      // "prg", "*seq", "prg<", "?" ...
     kColumnStart,     // load address "%6d ($%04X)", or empty
-    kColumnTrack,     // first track, "%02X"
-    kColumnSector,    // first sector, "%02X"
+    kColumnTrack,     // first track, "%02X"; empty for a container's file
+    kColumnSector,    // first sector, "%02X"; empty for a container's file
     kColumnGeos,      // GEOS file type text, or empty
-    kColumnOffset,    // image offset of the entry's name, "%d"
+    kColumnOffset,    // image offset of the entry's name (a container's: of the file), "%d"
     kColumnCount
 };
 
@@ -44,6 +44,8 @@ struct EntryValues {
     int loadAddress = 0;  // 0 when the Start text is empty
     int firstTrack = 0;
     int firstSector = 0;
+    bool stored = false;  // a container's file: no track and sector, `offset` finds it
+    int offset = 0;
     bool isSeq = false;  // Type text exactly "seq"
     std::string geos;
     std::string fileName;

@@ -32,6 +32,48 @@ constexpr unsigned kViewBit(ViewMode view) {
 
 }  // namespace
 
+std::optional<CMyVarnelloDlg::SelectedFile> CMyVarnelloDlg::ReadSelectedFile(
+    const EntryValues& entry) {
+    if (entry.stored) {
+        const disk::StoredFile* stored = StoredFileAt(*m_directory, entry.offset);
+        if (stored == nullptr) {
+            ShowMessagePage("Nothing to display", false);
+            return std::nullopt;
+        }
+        return SelectedFile{ReadStoredFile(*m_image, *stored, *m_fileData), false};
+    }
+    if (const FirstBlock check = CheckFirstBlock(*m_image, entry); check != FirstBlock::Readable) {
+        ShowMessagePage(FirstBlockMessage(check, *m_image, entry), false);
+        if (check == FirstBlock::DirectoryLabel) {
+            m_strStatus = "Ok";
+            UpdateData();
+        }
+        return std::nullopt;
+    }
+    bool swappedPetscii = false;
+    if (!entry.geos.empty()) {
+        ShowMessagePage(Format("GEOS File (%s). Unable to display.", entry.geos.c_str()), false);
+        if (entry.geos != "System file" && entry.geos != "Application data")
+            return std::nullopt;
+        swappedPetscii = true;
+        if (const std::optional<int> length =
+                disk::ReadGeosRecords(*m_image, entry.firstTrack, entry.firstSector, *m_fileData)) {
+            // The records replace the message in the hex dump and the two text views.
+            m_pending = {.views = kViewBit(ViewHex) | kViewBit(ViewPetscii) | kViewBit(ViewScrCode),
+                         .count = *length,
+                         .noLoadAddress = true,
+                         .swappedPetscii = true};
+            m_nViewMode = ViewPetscii;
+            ShowChosenView();
+            return std::nullopt;
+        }
+    }
+
+    return SelectedFile{
+        ReadFileChain(*m_image, entry.firstTrack, entry.firstSector, *m_fileData, window_),
+        swappedPetscii};
+}
+
 void CMyVarnelloDlg::ShowSelectedFile(int enteredAddress) {
     const int mark = window_.ListSelectionMark();
     if (mark < 0 || mark >= window_.ListItemCount())
@@ -47,36 +89,12 @@ void CMyVarnelloDlg::ShowSelectedFile(int enteredAddress) {
         row.text[column] = window_.ListItemText(mark, column);
     }
     const EntryValues entry = ReadEntryValues(row);
-    bool swappedPetscii = false;
 
-    if (const FirstBlock check = CheckFirstBlock(*m_image, entry); check != FirstBlock::Readable) {
-        ShowMessagePage(FirstBlockMessage(check), false);
-        if (check == FirstBlock::DirectoryLabel) {
-            m_strStatus = "Ok";
-            UpdateData();
-        }
+    const std::optional<SelectedFile> read = ReadSelectedFile(entry);
+    if (!read)
         return;
-    }
-    if (!entry.geos.empty()) {
-        ShowMessagePage(Format("GEOS File (%s). Unable to display.", entry.geos.c_str()), false);
-        if (entry.geos != "System file" && entry.geos != "Application data")
-            return;
-        swappedPetscii = true;
-        if (const auto length =
-                disk::ReadGeosRecords(*m_image, entry.firstTrack, entry.firstSector, *m_fileData)) {
-            // The records replace the message in the hex dump and the two text views.
-            m_pending = {.views = kViewBit(ViewHex) | kViewBit(ViewPetscii) | kViewBit(ViewScrCode),
-                         .count = *length,
-                         .noLoadAddress = true,
-                         .swappedPetscii = true};
-            m_nViewMode = ViewPetscii;
-            ShowChosenView();
-            return;
-        }
-    }
-
-    const int length =
-        ReadFileChain(*m_image, entry.firstTrack, entry.firstSector, *m_fileData, window_);
+    const int length = read->length;
+    const bool swappedPetscii = read->swappedPetscii;
     const int count = entry.isSeq ? length : length - 2;
     const bool noLoadAddress = entry.isSeq;
     const int loadAddress = entry.loadAddress;

@@ -1,9 +1,37 @@
 #include "viewer/file_read.h"
 
+#include <algorithm>
+
+#include "disk/container_directory.h"
+#include "platform/text.h"
+
 namespace varnello::viewer {
 
-const char* ChainEndMessage(disk::ChainEnd end) {
-    switch (end) {
+const char* SectorErrorText(disk::SectorError error) {
+    switch (error) {
+        case disk::SectorError::HeaderNotFound:
+            return "header block not found";
+        case disk::SectorError::HeaderChecksum:
+            return "header block checksum wrong";
+        case disk::SectorError::DataNotFound:
+            return "data block not found";
+        case disk::SectorError::DataChecksum:
+            return "data block checksum wrong";
+        case disk::SectorError::BadCode:
+            return "data block holds an invalid GCR code";
+        case disk::SectorError::None:
+            break;
+    }
+    return "";
+}
+
+std::string UnreadableBlockText(int track, int sector, disk::SectorError error) {
+    return platform::Format("Track %d, sector %d could not be read: %s", track, sector,
+                            SectorErrorText(error));
+}
+
+std::string ChainEndMessage(const disk::ChainRead& read) {
+    switch (read.end) {
         case disk::ChainEnd::BadLink:
             return "Error reading file!\n\nInvalid track/sector.\n\nData may be inaccurate or "
                    "incomplete.";
@@ -11,6 +39,10 @@ const char* ChainEndMessage(disk::ChainEnd end) {
             return "Error reading file!\n\nA duplicate track/sector was encountered\nwhile "
                    "reading the file.\n\nThis would cause an infinite loop and\nthe read "
                    "operation has been aborted\n\nData may be inaccurate or incomplete.";
+        case disk::ChainEnd::Unreadable:
+            return "Error reading file!\n\n" +
+                   UnreadableBlockText(read.track, read.sector, read.error) +
+                   ".\n\nData may be inaccurate or incomplete.";
         case disk::ChainEnd::LastBlock:
             break;
     }
@@ -21,8 +53,26 @@ int ReadFileChain(const disk::DiskImage& image, int firstTrack, int firstSector,
                   disk::FileData& file, platform::MessageBoxHost& host) {
     const disk::ChainRead read = disk::ReadFileChain(image, firstTrack, firstSector, file);
     if (read.end != disk::ChainEnd::LastBlock)
-        host.MessageBox(ChainEndMessage(read.end), platform::MessageBoxKind::OkWarning);
+        host.MessageBox(ChainEndMessage(read), platform::MessageBoxKind::OkWarning);
     return read.length;
+}
+
+const disk::StoredFile* StoredFileAt(const disk::Directory& dir, int offset) {
+    const auto entry =
+        std::find_if(dir.entries.begin(), dir.entries.end(), [offset](const auto& entry) {
+            return entry.stored && entry.offset == offset;
+        });
+    return entry != dir.entries.end() ? &*entry->stored : nullptr;
+}
+
+int ReadStoredFile(const disk::DiskImage& image, const disk::StoredFile& stored,
+                   disk::FileData& file) {
+    const std::vector<uint8_t> bytes = disk::StoredFileBytes(image, stored);
+    if (file.bytes.size() < bytes.size())
+        file.bytes.resize(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), file.bytes.begin());
+    file.length = static_cast<int>(bytes.size());
+    return file.length;
 }
 
 }  // namespace varnello::viewer

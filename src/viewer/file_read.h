@@ -1,17 +1,35 @@
-// Reading a file's chain of blocks with the warnings the window shows when the chain is broken.
+// Reading a file's bytes with the warnings the window shows when its chain is broken.
 #pragma once
 
+#include <string>
+
+#include "disk/directory.h"
 #include "disk/disk_image.h"
 #include "disk/file_chain.h"
+#include "disk/sector_error.h"
 #include "platform/message_box.h"
 
 namespace varnello::viewer {
 
-// The message box for a chain that ended at a bad link or a repeated block; empty otherwise.
-const char* ChainEndMessage(disk::ChainEnd end);
+// Why a block of a G64 or G71 could not be decoded, in a few words.
+const char* SectorErrorText(disk::SectorError error);
+
+// "Track 17, sector 3 could not be read: data block checksum wrong"
+std::string UnreadableBlockText(int track, int sector, disk::SectorError error);
+
+// The message box for a chain that ended at a bad link, a repeated block or a block that could
+// not be decoded; empty otherwise.
+std::string ChainEndMessage(const disk::ChainRead& read);
 
 // disk::ReadFileChain, warning through `host` when the chain ends early. Returns the length.
 int ReadFileChain(const disk::DiskImage& image, int firstTrack, int firstSector,
                   disk::FileData& file, platform::MessageBoxHost& host);
+
+// The container's file listed at `offset` in `dir`; null when there is none.
+const disk::StoredFile* StoredFileAt(const disk::Directory& dir, int offset);
+
+// Copies a container's file into `file`, load address first. Returns the length.
+int ReadStoredFile(const disk::DiskImage& image, const disk::StoredFile& stored,
+                   disk::FileData& file);
 
 }  // namespace varnello::viewer

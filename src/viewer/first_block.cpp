@@ -1,24 +1,43 @@
 #include "viewer/first_block.h"
 
 #include "disk/geometry.h"
+#include "viewer/file_read.h"
 
 namespace varnello::viewer {
 
+namespace {
+
+int FirstOffset(const disk::DiskImage& image, const EntryValues& entry) {
+    return disk::SectorOffset(image.layout(), entry.firstTrack, entry.firstSector);
+}
+
+}  // namespace
+
 FirstBlock CheckFirstBlock(const disk::DiskImage& image, const EntryValues& entry) {
-    const int offset = disk::SectorOffset(entry.firstTrack, entry.firstSector);
-    if (offset == -1)
+    const int offset = FirstOffset(image, entry);
+    // A 1541 or 1571 addresses track 0 like track 1, so a sector it lacks is invalid there; the
+    // other drives have no track 0 at all.
+    const bool trackZeroAddressed = offset != -1 || image.layout() == disk::Layout::C1571 ||
+                                    image.layout() == disk::Layout::C1541Extended;
+    if (offset == -1 && trackZeroAddressed)
         return FirstBlock::Invalid;
     if (entry.firstTrack == 0)
         return FirstBlock::NoData;
-    if (entry.firstTrack == disk::kDirectoryTrack)
+    if (offset == -1)
+        return FirstBlock::Invalid;
+    const std::optional<disk::DiskFormat> format = disk::DiskFormatOf(image.format);
+    if (format && entry.firstTrack == format->firstDirectory.track)
         return FirstBlock::DirectoryLabel;
     // A block beyond the end of a short image is as unreadable as one that does not exist.
     if (image.Block(offset).empty())
         return FirstBlock::Invalid;
+    if (image.BlockError(offset) != disk::SectorError::None)
+        return FirstBlock::Unreadable;
     return FirstBlock::Readable;
 }
 
-const char* FirstBlockMessage(FirstBlock check) {
+std::string FirstBlockMessage(FirstBlock check, const disk::DiskImage& image,
+                              const EntryValues& entry) {
     switch (check) {
         case FirstBlock::Invalid:
             return "Invalid track/sector!  Nothing to display";
@@ -26,6 +45,9 @@ const char* FirstBlockMessage(FirstBlock check) {
             return "Nothing to display";
         case FirstBlock::DirectoryLabel:
             return "Nothing to display (probable directory label)";
+        case FirstBlock::Unreadable:
+            return UnreadableBlockText(entry.firstTrack, entry.firstSector,
+                                       image.BlockError(FirstOffset(image, entry)));
         case FirstBlock::Readable:
             break;
     }

@@ -1,6 +1,8 @@
 // Whether a directory entry names a first block that can be read.
 #pragma once
 
+#include <string>
+
 #include "disk/disk_image.h"
 #include "viewer/dir_rows.h"
 
@@ -10,12 +12,14 @@ enum class FirstBlock {
     Readable,
     Invalid,         // no such block, or beyond the end of a short image
     NoData,          // track 0
-    DirectoryLabel,  // track 18: the directory itself, so the entry is probably a label
+    DirectoryLabel,  // the directory track: the directory itself, so the entry is probably a label
+    Unreadable,      // a block of a G64 or G71 that could not be decoded
 };
 
 FirstBlock CheckFirstBlock(const disk::DiskImage& image, const EntryValues& entry);
 
 // The message shown instead of the views of an entry whose first block cannot be read.
-const char* FirstBlockMessage(FirstBlock check);
+std::string FirstBlockMessage(FirstBlock check, const disk::DiskImage& image,
+                              const EntryValues& entry);
 
 }  // namespace varnello::viewer

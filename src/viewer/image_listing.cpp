@@ -3,6 +3,7 @@
 #include <cinttypes>
 
 #include "disk/file_blocks.h"
+#include "disk/image_format.h"
 #include "disk/open_image.h"
 #include "platform/path.h"
 #include "platform/text.h"
@@ -27,17 +28,53 @@ void FillEntry(ListedEntry& listed, const disk::DirectoryEntry& entry, bool geos
     listed.closed = (entry.type & 0x80) != 0;
     listed.locked = (entry.type & 0x40) != 0;
     listed.loadAddress = entry.loadAddress;
-    listed.track = entry.firstTrack;
-    listed.sector = entry.firstSector;
+    if (!entry.stored) {
+        listed.track = entry.firstTrack;
+        listed.sector = entry.firstSector;
+    }
     if (!listed.texts.text[kColumnGeos].empty())
         listed.geos = listed.texts.text[kColumnGeos];
     listed.offset = entry.offset;
+    listed.endCorrected = entry.stored && entry.stored->endCorrected;
+}
+
+bool IsOldFormat(disk::ImageFormat format) {
+    return format == disk::ImageFormat::D64 || format == disk::ImageFormat::D71;
 }
 
 }  // namespace
 
+bool IsImageName(std::string_view path) {
+    return disk::ImageFormatOf(path).has_value();
+}
+
+std::string FormatNameOf(std::string_view path) {
+    const std::optional<disk::ImageFormat> format = disk::ImageFormatOf(path);
+    return format ? disk::FormatName(*format) : "";
+}
+
+std::pair<int, int> HeaderBlockOf(std::string_view path) {
+    const std::optional<disk::ImageFormat> format = disk::ImageFormatOf(path);
+    const std::optional<disk::DiskFormat> disk = format ? disk::DiskFormatOf(*format) : std::nullopt;
+    return disk ? std::pair{disk->header.track, disk->header.sector} : std::pair{18, 0};
+}
+
+std::string DiskStatus(const ImageListing& listing) {
+    if (listing.cpmDisk)
+        return "CP/M disk";
+    if (listing.unreadableBlocks > 0) {
+        return Format(listing.unreadableBlocks == 1 ? "%d sector could not be read"
+                                                    : "%d sectors could not be read",
+                      listing.unreadableBlocks);
+    }
+    return listing.geosDisk ? "GEOS formatted disk" : "";
+}
+
 WindowMessage WindowMessageFor(const ImageEvent& event) {
     const std::string name(platform::PathFindFileName(event.path));
+    const std::optional<disk::ImageFormat> format = disk::ImageFormatOf(event.path);
+    const bool oldFormat = !format || IsOldFormat(*format);
+    const std::string formatName = format ? disk::FormatName(*format) : "";
     switch (event.outcome) {
         case ImageOutcome::NotImageName:
             return {Format("%s\n\nNot a D64 or D71 image file", name.c_str()),
@@ -46,6 +83,13 @@ WindowMessage WindowMessageFor(const ImageEvent& event) {
         case ImageOutcome::ReadFailed:
             return {"Unable to open file", MessageBoxKind::OkError};
         case ImageOutcome::TooSmall:
+            if (!oldFormat) {
+                return {Format("\"%s\"\n\nFile is too small to be a %s file.\n\n"
+                               "          File size: %" PRIu64 "\nMinimum size: %" PRIu64
+                               "\n\nSelect another image.",
+                               name.c_str(), formatName.c_str(), event.size, event.minimumSize),
+                        MessageBoxKind::OkError};
+            }
             return {Format("\"%s\"\n\nFile is too small to be a D64 or D71 image file.\n\n"
                            "          File size: %" PRIu64
                            "\nMinimum size: 349696\n\nSelect another image.",
@@ -60,11 +104,22 @@ WindowMessage WindowMessageFor(const ImageEvent& event) {
                        name.c_str(), extension.c_str(), event.size, event.expectedSize),
                 MessageBoxKind::YesNoWarning};
         }
-        case ImageOutcome::HeaderLinkWrong:
-            return {Format("\"%s\"\n\nInvalid bytes found at:\n\nTrack: 18\nSector: 0\n\n"
+        case ImageOutcome::HeaderLinkWrong: {
+            const auto [track, sector] = HeaderBlockOf(event.path);
+            return {Format("\"%s\"\n\nInvalid bytes found at:\n\nTrack: %d\nSector: %d\n\n"
                            "Possible invalid or corrupt image\n\nContinue?",
-                           name.c_str()),
+                           name.c_str(), track, sector),
                     MessageBoxKind::YesNoWarning};
+        }
+        case ImageOutcome::BadSignature:
+            return {Format("\"%s\"\n\nNot a %s file: %s.\n\nSelect another image.", name.c_str(),
+                           formatName.c_str(), event.problem.c_str()),
+                    MessageBoxKind::OkError};
+        case ImageOutcome::CpmDisk:
+            return {Format("\"%s\"\n\nThis is a CP/M disk. Its files are kept in a CP/M "
+                           "directory, which is not read: no files are listed.",
+                           name.c_str()),
+                    MessageBoxKind::OkWarning};
         case ImageOutcome::DirectoryBroken:
             return {Format("%s\n\nUnable to read directory.", name.c_str()),
                     MessageBoxKind::OkError};
@@ -72,10 +127,15 @@ WindowMessage WindowMessageFor(const ImageEvent& event) {
     return {"Unable to open file", MessageBoxKind::OkError};
 }
 
-std::optional<uint64_t> CheckImage(const std::string& path, const platform::ImageReader& reader,
-                                   ImageEvents& events) {
+std::optional<CheckedImage> CheckImage(const std::string& path,
+                                       const platform::ImageReader& reader, ImageEvents& events) {
     const disk::ImageFile file = disk::CheckImageFile(path, reader);
-    ImageEvent event{ImageOutcome::CannotOpen, path, file.size, file.expectedSize};
+    ImageEvent event{.outcome = ImageOutcome::CannotOpen,
+                     .path = path,
+                     .size = file.size,
+                     .expectedSize = file.expectedSize,
+                     .minimumSize = file.minimumSize,
+                     .problem = {}};
     const auto refuse = [&](ImageOutcome outcome) {
         event.outcome = outcome;
         events.Report(event);
@@ -96,27 +156,61 @@ std::optional<uint64_t> CheckImage(const std::string& path, const platform::Imag
         if (!events.Report(event))
             return std::nullopt;
     }
-    switch (disk::ReadHeaderLink(path, reader)) {
-        case disk::HeaderLink::Unreadable:
-            return refuse(ImageOutcome::ReadFailed);
-        case disk::HeaderLink::Wrong:
-            event.outcome = ImageOutcome::HeaderLinkWrong;
-            if (!events.Report(event))
-                return std::nullopt;
-            break;
-        case disk::HeaderLink::Right:
-            break;
+    // G64 and G71 have their header block only once decoded; containers have none.
+    if (disk::IsSectorImage(file.format)) {
+        switch (disk::ReadHeaderLink(path, file.format, reader)) {
+            case disk::HeaderLink::Unreadable:
+                return refuse(ImageOutcome::ReadFailed);
+            case disk::HeaderLink::Wrong:
+                event.outcome = ImageOutcome::HeaderLinkWrong;
+                if (!events.Report(event))
+                    return std::nullopt;
+                break;
+            case disk::HeaderLink::Right:
+                break;
+        }
     }
-    return file.size;
+    return CheckedImage{file.size, file.format};
 }
 
-ImageListing ListingOf(const disk::Directory& dir) {
+bool LoadCheckedImage(const std::string& path, const CheckedImage& checked,
+                      const platform::ImageReader& reader, ImageEvents& events,
+                      disk::DiskImage& image) {
+    const disk::LoadResult result =
+        disk::LoadImage(path, checked.format, checked.size, reader, image);
+    ImageEvent event = MakeEvent(ImageOutcome::ReadFailed, path, checked.size);
+    switch (result.load) {
+        case disk::Load::Unreadable:
+            events.Report(event);
+            return false;
+        case disk::Load::BadSignature:
+            event.outcome = ImageOutcome::BadSignature;
+            event.problem = result.problem;
+            events.Report(event);
+            return false;
+        case disk::Load::Loaded:
+            break;
+    }
+    if (disk::IsGcr(checked.format) && disk::ReadHeaderLink(image) != disk::HeaderLink::Right) {
+        event.outcome = ImageOutcome::HeaderLinkWrong;
+        if (!events.Report(event)) {
+            image.Release();
+            return false;
+        }
+    }
+    return true;
+}
+
+ImageListing ListingOf(const disk::Directory& dir, disk::ImageFormat format) {
     ImageListing listing;
     listing.diskName = FormatDiskName(dir);
     listing.diskId = dir.diskId;
     listing.dosType = dir.dosType;
     listing.blocksFree = dir.blocksFree;
     listing.geosDisk = dir.geosDisk;
+    listing.format = disk::FormatName(format);
+    listing.unreadableBlocks = dir.unreadableBlocks;
+    listing.cpmDisk = dir.cpmDisk;
     listing.entries.resize(dir.entries.size());
     for (size_t i = 0; i < dir.entries.size(); ++i) {
         FillEntry(listing.entries[i], dir.entries[i], dir.geosDisk, static_cast<int>(i));
@@ -127,19 +221,29 @@ ImageListing ListingOf(const disk::Directory& dir) {
 OpenResult ListImage(const std::string& path, const platform::ImageReader& reader,
                      ImageEvents& events, ImageListing& listing) {
     listing = {};
-    const std::optional<uint64_t> size = CheckImage(path, reader, events);
-    if (!size)
+    const std::optional<CheckedImage> checked = CheckImage(path, reader, events);
+    if (!checked)
         return OpenResult::Refused;
-    const disk::FileBlocks blocks(reader, path, *size);
-    const disk::Directory dir = disk::ReadDirectory(blocks);
-    if (blocks.failed()) {
-        events.Report({ImageOutcome::ReadFailed, path, *size, 0});
-        return OpenResult::Refused;
+    disk::Directory dir;
+    if (disk::IsSectorImage(checked->format)) {
+        const disk::FileBlocks blocks(reader, path, checked->size, checked->format);
+        dir = disk::ReadDirectory(blocks);
+        if (blocks.failed()) {
+            events.Report(MakeEvent(ImageOutcome::ReadFailed, path, checked->size));
+            return OpenResult::Refused;
+        }
+    } else {
+        disk::DiskImage image;
+        if (!LoadCheckedImage(path, *checked, reader, events, image))
+            return OpenResult::Refused;
+        dir = disk::ReadDirectory(image);
     }
-    listing = ListingOf(dir);
+    listing = ListingOf(dir, checked->format);
+    if (dir.cpmDisk)
+        events.Report(MakeEvent(ImageOutcome::CpmDisk, path, checked->size));
     if (dir.ok)
         return OpenResult::Opened;
-    events.Report({ImageOutcome::DirectoryBroken, path, *size, 0});
+    events.Report(MakeEvent(ImageOutcome::DirectoryBroken, path, checked->size));
     return OpenResult::DirectoryFailed;
 }
 

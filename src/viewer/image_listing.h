@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/image_reader.h"
@@ -24,13 +26,16 @@ enum class OpenResult {
 // What stands in the way of reading an image, or what is doubtful about it, in the order the
 // checks find them.
 enum class ImageOutcome {
-    NotImageName,     // the name ends in neither .d64 nor .d71
+    NotImageName,     // the name's extension is that of no format read
     CannotOpen,       // no regular file that can be opened: missing, a folder, a pipe, a device
-    TooSmall,         // too short to hold the link of the header block
-    SizeDoubtful,     // a question: neither the size of a D64 nor of a D71 image
-    HeaderLinkWrong,  // a question: track 18 sector 0 does not link to track 18 sector 1
+    TooSmall,         // too short to hold the link of the header block, or a container's header
+    SizeDoubtful,     // a question: not a size the format has (D64, D71: neither's size)
+    HeaderLinkWrong,  // a question: the header block (1541: 18/0) does not link where it should
     ReadFailed,       // the file could not be read, or changed while it was read
-    DirectoryBroken,  // an entry names a first track above 70; the entries before it are listed
+    BadSignature,     // G64, G71, containers: the file is not of the format its name says
+    DirectoryBroken,  // an entry names a first track beyond the disk; the entries before it are
+                      // listed
+    CpmDisk,          // a 1581 disk formatted for CP/M: opened with no files listed
 };
 
 struct ImageEvent {
@@ -38,7 +43,28 @@ struct ImageEvent {
     std::string path;
     uint64_t size = 0;          // the file's real size, once known
     uint64_t expectedSize = 0;  // SizeDoubtful: the size the name's extension calls for
+    uint64_t minimumSize = 0;   // TooSmall: the least the format needs
+    std::string problem;        // BadSignature: what was wrong, in a few words
 };
+
+// An outcome that needs only the file's size said with it.
+inline ImageEvent MakeEvent(ImageOutcome outcome, const std::string& path, uint64_t size) {
+    ImageEvent event;
+    event.outcome = outcome;
+    event.path = path;
+    event.size = size;
+    return event;
+}
+
+// Whether the name's extension is that of an image or container format that is read.
+bool IsImageName(std::string_view path);
+
+// The format the name's extension stands for, as messages name it ("D64", "Lynx", "P00").
+std::string FormatNameOf(std::string_view path);
+
+// The header block of the disk format the name's extension stands for, as {track, sector};
+// {18, 0} for names of no disk format.
+std::pair<int, int> HeaderBlockOf(std::string_view path);
 
 // A question's answer decides whether a doubtful image is read all the same.
 constexpr bool IsQuestion(ImageOutcome outcome) {
@@ -68,10 +94,12 @@ struct ListedEntry {
     bool closed = false;
     bool locked = false;
     std::optional<int> loadAddress;  // where the list shows a start
-    int track = 0;
-    int sector = 0;
+    // The first block; none for the files of a container.
+    std::optional<int> track;
+    std::optional<int> sector;
     std::optional<std::string> geos;  // the GEOS file type text, where the list shows one
-    int offset = 0;                   // image offset of the entry's name
+    int offset = 0;  // image offset of the entry's name; a container's: of the file's bytes
+    bool endCorrected = false;  // T64: the length was taken from the file, not the directory
     DirEntry texts;
 };
 
@@ -81,11 +109,19 @@ struct ImageListing {
     std::string dosType;
     int blocksFree = 0;
     bool geosDisk = false;
+    std::string format;                // "D64", "G64", "T64", ...
+    int unreadableBlocks = 0;          // G64 and G71: blocks that could not be decoded
+    bool cpmDisk = false;              // a CP/M disk: no files listed
     std::vector<ListedEntry> entries;  // directory order
 };
 
-// Checks and lists the image at `path`, reading only the blocks the list needs: the directory
-// track, the first block of each program and the D71 block map. Every outcome goes to `events`.
+// The status line for a disk just opened: GEOS mark, undecodable blocks or CP/M; empty when
+// there is nothing to say.
+std::string DiskStatus(const ImageListing& listing);
+
+// Checks and lists the image at `path`. A disk image stored block after block is read only as
+// far as the list needs: the directory track, the first block of each program and the block
+// maps; G64, G71 and containers are read whole. Every outcome goes to `events`.
 // Returns Refused (with nothing listed) or DirectoryFailed (with the entries before the bad one)
 // as the window's open does.
 OpenResult ListImage(const std::string& path, const platform::ImageReader& reader,

@@ -6,18 +6,33 @@
 #include <string>
 
 #include "disk/directory.h"
+#include "disk/disk_image.h"
+#include "disk/image_format.h"
 #include "platform/image_reader.h"
 #include "viewer/image_listing.h"
 
 namespace varnello::viewer {
 
-// Checks the file at `path` (name, kind, size, the link of the header block), asking `events`
-// whether to go on when the size or the header look wrong. Returns the file's size when the
-// image may be read; nothing after the outcome that refused it.
-std::optional<uint64_t> CheckImage(const std::string& path, const platform::ImageReader& reader,
-                                   ImageEvents& events);
+struct CheckedImage {
+    uint64_t size = 0;
+    disk::ImageFormat format = disk::ImageFormat::D64;
+};
+
+// Checks the file at `path` (name, kind, size, the link of the header block of a disk image
+// stored block after block), asking `events` whether to go on when the size or the header look
+// wrong. Returns the file's size and format when the image may be read; nothing after the
+// outcome that refused it.
+std::optional<CheckedImage> CheckImage(const std::string& path,
+                                       const platform::ImageReader& reader, ImageEvents& events);
+
+// Loads a checked image whole (decoding a G64 or G71), reporting a file that cannot be read or
+// is not of its format, and asking about the header block of a decoded G64 or G71. False, with
+// nothing loaded, when the image is not to be shown.
+bool LoadCheckedImage(const std::string& path, const CheckedImage& checked,
+                      const platform::ImageReader& reader, ImageEvents& events,
+                      disk::DiskImage& image);
 
 // The directory as the list and the header show it.
-ImageListing ListingOf(const disk::Directory& dir);
+ImageListing ListingOf(const disk::Directory& dir, disk::ImageFormat format);
 
 }  // namespace varnello::viewer

@@ -11,17 +11,26 @@ std::optional<std::vector<uint8_t>> ReadListedFile(const CMyVarnelloDlg& dialog,
     if (row < 0 || static_cast<size_t>(row) >= rows.size() || rows[row].entry < 0 ||
         static_cast<size_t>(rows[row].entry) >= dialog.listing().entries.size())
         return std::nullopt;
-    const ListedEntry& entry = dialog.listing().entries[static_cast<size_t>(rows[row].entry)];
+    const size_t index = static_cast<size_t>(rows[row].entry);
+    const ListedEntry& entry = dialog.listing().entries[index];
+    disk::FileData file;
+    if (!entry.track) {
+        const disk::StoredFile* stored = StoredFileAt(dialog.directory(), entry.offset);
+        if (stored == nullptr)
+            return std::nullopt;
+        const int length = ReadStoredFile(dialog.image(), *stored, file);
+        return std::vector<uint8_t>(file.bytes.begin(), file.bytes.begin() + length);
+    }
     EntryValues values;
-    values.firstTrack = entry.track;
-    values.firstSector = entry.sector;
+    values.firstTrack = *entry.track;
+    values.firstSector = *entry.sector;
     const FirstBlock check = CheckFirstBlock(dialog.image(), values);
     if (check != FirstBlock::Readable) {
-        host.MessageBox(FirstBlockMessage(check), platform::MessageBoxKind::OkError);
+        host.MessageBox(FirstBlockMessage(check, dialog.image(), values),
+                        platform::MessageBoxKind::OkError);
         return std::nullopt;
     }
-    disk::FileData file;
-    const int length = ReadFileChain(dialog.image(), entry.track, entry.sector, file, host);
+    const int length = ReadFileChain(dialog.image(), values.firstTrack, values.firstSector, file, host);
     if (length <= 0)
         return std::vector<uint8_t>();
     return std::vector<uint8_t>(file.bytes.begin(), file.bytes.begin() + length);

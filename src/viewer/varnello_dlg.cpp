@@ -57,7 +57,8 @@ CMyVarnelloDlg::CMyVarnelloDlg(platform::Window& window, platform::Files& files,
       processes_(processes),
       options_(std::move(options)),
       m_image(std::make_unique<disk::DiskImage>()),
-      m_fileData(std::make_unique<disk::FileData>()) {}
+      m_fileData(std::make_unique<disk::FileData>()),
+      m_directory(std::make_unique<disk::Directory>()) {}
 
 CMyVarnelloDlg::~CMyVarnelloDlg() = default;
 
@@ -102,9 +103,12 @@ OpenResult CMyVarnelloDlg::OpenImageFile(const std::string& path) {
     m_strImageFolder = ImageFolder(path);
     if (!OpenImage(path))
         return OpenResult::Refused;
-    if (ReadDirectory())
+    if (ReadDirectory()) {
+        if (m_listing.cpmDisk)
+            WindowEvents(window_).Report(MakeEvent(ImageOutcome::CpmDisk, path, m_image->size));
         return OpenResult::Opened;
-    WindowEvents(window_).Report({ImageOutcome::DirectoryBroken, path, m_image->size, 0});
+    }
+    WindowEvents(window_).Report(MakeEvent(ImageOutcome::DirectoryBroken, path, m_image->size));
     m_image->Release();
     return OpenResult::DirectoryFailed;
 }
@@ -120,26 +124,25 @@ bool CMyVarnelloDlg::OpenImage(const std::string& path) {
     const platform::ImageReader& images =
         options_.images ? *options_.images : platform::FileSystemImages();
     WindowEvents events(window_);
-    const std::optional<uint64_t> size = CheckImage(path, images, events);
-    if (!size)
+    const std::optional<CheckedImage> checked = CheckImage(path, images, events);
+    if (!checked)
         return false;
     // The whole image is read now: the window keeps showing it as it was, whatever becomes of
     // the file.
-    if (!disk::LoadImage(path, *size, images, *m_image)) {
-        events.Report({ImageOutcome::ReadFailed, path, *size, 0});
+    if (!LoadCheckedImage(path, *checked, images, events, *m_image))
         return false;
-    }
     const std::string upperPath = platform::ToUpperAscii(path);
     window_.SetWindowTitle("Varnello - " + std::string(platform::PathFindFileName(upperPath)));
     return true;
 }
 
 bool CMyVarnelloDlg::ReadDirectory() {
-    const disk::Directory dir = disk::ReadDirectory(*m_image);
-    m_listing = ListingOf(dir);
+    *m_directory = disk::ReadDirectory(*m_image);
+    const disk::Directory& dir = *m_directory;
+    m_listing = ListingOf(dir, m_image->format);
     m_nBlocksFree = m_listing.blocksFree;
     // A disk without the mark does not keep the status of a GEOS disk opened before it.
-    m_strStatus = m_listing.geosDisk ? "GEOS formatted disk" : "";
+    m_strStatus = DiskStatus(m_listing);
     m_strDiskName = m_listing.diskName;
     m_strDiskId = m_listing.diskId;
     m_strDosType = m_listing.dosType;

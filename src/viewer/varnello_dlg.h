@@ -21,6 +21,7 @@
 
 namespace varnello::disk {
 struct DiskImage;
+struct Directory;
 struct FileData;
 }  // namespace varnello::disk
 
@@ -99,6 +100,7 @@ class CMyVarnelloDlg {
     const std::string& instructionsPath() const { return m_strInstructionsPath; }
     const disk::DiskImage& image() const { return *m_image; }
     const disk::FileData& fileData() const { return *m_fileData; }
+    const disk::Directory& directory() const { return *m_directory; }
     const DirRows& directoryRows() const { return m_directoryRows; }
     const DirRows& sortRows() const { return m_sortRows; }
     // The directory of the image opened last, as values, and the rows the list shows now
@@ -116,6 +118,13 @@ class CMyVarnelloDlg {
 
     // `enteredAddress` is the start address the user entered for the disassembly, 0 for none.
     void ShowSelectedFile(int enteredAddress = 0);
+    // Reads the selected entry's file into m_fileData: from its chain of blocks, a container,
+    // or a GEOS file's records. Nothing when a message page was shown instead.
+    struct SelectedFile {
+        int length = 0;
+        bool swappedPetscii = false;  // a GEOS file: names in the swapped character set
+    };
+    std::optional<SelectedFile> ReadSelectedFile(const EntryValues& entry);
     // Picks the view for a file from its load address and whether it was shown as a Turbo
     // Macro Pro source, and the status line that goes with it.
     void ChooseView(int loadAddress, bool tmpSourceShown);
@@ -164,6 +173,7 @@ class CMyVarnelloDlg {
     // Held by pointer so that this header, which the front ends include, names no disk header.
     std::unique_ptr<disk::DiskImage> m_image;
     std::unique_ptr<disk::FileData> m_fileData;
+    std::unique_ptr<disk::Directory> m_directory;  // as read when the image was opened
     int m_nBlocksFree = 0;
     ViewMode m_nViewMode = ViewBasic;
     int m_nLoadAddress = 0;

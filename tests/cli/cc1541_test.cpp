@@ -84,9 +84,9 @@ class Cc1541Test : public ::testing::Test {
     }
 };
 
-TEST_F(Cc1541Test, FilesOfManySizesTypesNamesAndLocks) {
+std::vector<WrittenFile> ManyFiles() {
     // cc1541 turns ASCII letters into the PETSCII letters that list as the same case.
-    const std::vector<WrittenFile> files = {
+    return {
         {"a", "PRG", false, 2, "a", "prg"},
         {"one byte more", "PRG", false, 3, "one byte more", "prg"},
         {"ONE BLOCK", "PRG", false, 254, "ONE BLOCK", "prg"},
@@ -98,7 +98,14 @@ TEST_F(Cc1541Test, FilesOfManySizesTypesNamesAndLocks) {
         {"#41#5c#5e#5f#a0#61", "PRG", false, 40000, "a\u00a3\u2191\u2190A", "prg"},
         {"small", "SEQ", false, 1, "small", "seq"},
     };
-    ExpectListedAndReadBack(WriteImage("many.d64", files), files);
+}
+
+TEST_F(Cc1541Test, FilesOfManySizesTypesNamesAndLocks) {
+    // A 1541 disk, and the 1581's layout with its header and directory on track 40.
+    for (const char* image : {"many.d64", "many.d81"}) {
+        SCOPED_TRACE(image);
+        ExpectListedAndReadBack(WriteImage(image, ManyFiles()), ManyFiles());
+    }
 }
 
 TEST_F(Cc1541Test, FileLargerThanOneSideOfADoubleSidedDisk) {

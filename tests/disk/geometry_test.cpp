@@ -54,5 +54,42 @@ TEST(SectorOffsetTest, SectorsOnTrack) {
         EXPECT_EQ(SectorsOnTrack(c.track), c.sectors) << "track " << c.track;
 }
 
+TEST(SectorOffsetTest, OtherDrives) {
+    const struct {
+        Layout layout;
+        int track, sector, offset;
+    } cases[] = {
+        // 1581: 40 sectors on every track, no track 0.
+        {Layout::C1581, 1, 0, 0},
+        {Layout::C1581, 40, 0, 399360},
+        {Layout::C1581, 80, 39, kD81Size - 256},
+        {Layout::C1581, 80, 40, -1},
+        {Layout::C1581, 81, 0, -1},
+        {Layout::C1581, 0, 0, -1},
+        // 8050: zones of 29, 27, 25 and 23 sectors; header on 39/0, maps on 38.
+        {Layout::C8050, 38, 0, 37 * 29 * 256},
+        {Layout::C8050, 39, 28, 38 * 29 * 256 + 28 * 256},
+        {Layout::C8050, 39, 29, -1},
+        {Layout::C8050, 40, 0, 39 * 29 * 256},
+        {Layout::C8050, 77, 22, kD80Size - 256},
+        {Layout::C8050, 78, 0, -1},
+        // 8250: the second side repeats the zones.
+        {Layout::C8250, 78, 0, kD80Size},
+        {Layout::C8250, 78, 28, kD80Size + 28 * 256},
+        {Layout::C8250, 154, 22, kD82Size - 256},
+        {Layout::C8250, 155, 0, -1},
+        // G64's extra tracks: 17 sectors after the 35 of a D64.
+        {Layout::C1541Extended, 35, 16, kD64Size - 256},
+        {Layout::C1541Extended, 36, 0, kD64Size},
+        {Layout::C1541Extended, 42, 16, kD64Size + 7 * 17 * 256 - 256},
+        {Layout::C1541Extended, 43, 0, -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SectorOffset(c.layout, c.track, c.sector), c.offset)
+            << "layout " << static_cast<int>(c.layout) << " track " << c.track << " sector "
+            << c.sector;
+    }
+}
+
 }  // namespace
 }  // namespace varnello::disk

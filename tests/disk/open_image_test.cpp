@@ -84,14 +84,15 @@ TEST(LoadImageTest, ReadsNoMoreThanAD71ImageAndKeepsTheRealSize) {
     bytes.resize(kD71Size + 5000, 0xEE);
     const CountingReader reader(bytes);
     DiskImage image;
-    ASSERT_TRUE(LoadImage("x.d71", bytes.size(), reader, image));
+    ASSERT_EQ(LoadImage("x.d71", ImageFormat::D71, bytes.size(), reader, image).load, Load::Loaded);
     EXPECT_EQ(image.size, bytes.size());
     EXPECT_EQ(image.bytes.size(), static_cast<size_t>(kD71Size));
     EXPECT_EQ(*reader.blocksRead.rbegin(), kD71Size / kBlockSize - 1);
 
     CountingReader shrunk(bytes);
     shrunk.failAt = 1000;
-    EXPECT_FALSE(LoadImage("x.d71", bytes.size(), shrunk, image));
+    EXPECT_EQ(LoadImage("x.d71", ImageFormat::D71, bytes.size(), shrunk, image).load,
+              Load::Unreadable);
     EXPECT_FALSE(image.loaded);
     EXPECT_TRUE(image.bytes.empty());
 }

@@ -23,4 +23,18 @@ inline std::vector<std::string> CorpusImages() {
     return images;
 }
 
+// Every file of the folder of other formats beside the corpus (D81, D80, D82, G64, G71, T64,
+// P00), sorted; empty when the folder is absent.
+inline std::vector<std::string> CorpusFormatFiles() {
+    std::vector<std::string> files;
+    std::error_code error;
+    const auto folder = std::filesystem::path(VARNELLO_CORPUS_DIR).parent_path() / "corpus-formats";
+    for (const auto& item : std::filesystem::directory_iterator(folder, error)) {
+        if (item.path().extension() != ".tsv")
+            files.push_back(item.path().string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 }  // namespace varnello::test

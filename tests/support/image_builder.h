@@ -25,6 +25,17 @@ struct Entry {
     uint16_t blocks = 1;
 };
 
+// An image as loaded from a file holding `bytes`.
+inline disk::DiskImage LoadedImage(std::vector<uint8_t> bytes,
+                                   disk::ImageFormat format = disk::ImageFormat::D64) {
+    disk::DiskImage image;
+    image.format = format;
+    image.size = bytes.size();
+    image.bytes = std::move(bytes);
+    image.loaded = true;
+    return image;
+}
+
 class ImageBuilder {
   public:
     // A freshly formatted disk: header, availability map and an empty directory block.
@@ -33,7 +44,7 @@ class ImageBuilder {
 
     std::vector<uint8_t>& bytes() { return bytes_; }
     // The image as loaded, without going through a file.
-    disk::DiskImage Image() const { return {bytes_, bytes_.size(), true}; }
+    disk::DiskImage Image() const { return LoadedImage(bytes_); }
     uint8_t* BlockAt(int track, int sector);
 
     // Sets bytes 0 and 1 of a block.

@@ -195,7 +195,8 @@ TEST(DirectoryTest, ShortImageReadsOnlyWhatItHolds) {
     std::vector<uint8_t> bytes = disk.bytes();
     for (const size_t size :
          {size_t(91394), size_t(91648 + 255), size_t(91648 + 256), size_t(92800)}) {
-        DiskImage image{std::vector<uint8_t>(bytes.begin(), bytes.begin() + size), size, true};
+        const DiskImage image =
+            test::LoadedImage(std::vector<uint8_t>(bytes.begin(), bytes.begin() + size));
         const Listing dir = ReadListing(image);
         const size_t expectedRows = size < 91648 + 256 ? 0 : size < 92416 ? 8 : 16;
         EXPECT_EQ(dir.rows.size(), expectedRows) << size;

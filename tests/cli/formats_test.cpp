@@ -1,0 +1,186 @@
+// The disk and container formats beyond the 1541's and 1571's, end to end through varnello-cli.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "disk/geometry.h"
+#include "support/cli_runner.h"
+#include "support/corpus.h"
+#include "support/image_builder.h"
+
+namespace varnello::test {
+namespace {
+
+constexpr const char* kCbmconvert = VARNELLO_CBMCONVERT;  // empty when it was not found
+
+std::string Content(size_t size, unsigned seed) {
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>((i * 7 + seed * 29 + i / 253) & 0xFF);
+    return bytes;
+}
+
+// Native files for cbmconvert: the extension gives the type.
+struct NativeFile {
+    std::string name;  // file name without extension, as it is listed
+    std::string extension;
+    size_t size;
+};
+
+const std::vector<NativeFile> kNativeFiles = {
+    {"tiny", "prg", 2},         {"one block", "prg", 254},  {"two blocks", "prg", 255},
+    {"text", "seq", 1000},      {"user data", "usr", 509},  {"large", "prg", 30000},
+    {"odd.name", "prg", 3},
+};
+
+std::vector<std::string> WriteNativeFiles(const std::string& folder) {
+    std::vector<std::string> names;
+    for (size_t i = 0; i < kNativeFiles.size(); ++i) {
+        const std::string name = kNativeFiles[i].name + "." + kNativeFiles[i].extension;
+        std::ofstream(folder + "/" + name, std::ios::binary)
+            << Content(kNativeFiles[i].size, static_cast<unsigned>(i));
+        names.push_back(name);
+    }
+    return names;
+}
+
+// Every row's name, type and bytes equal the native file written.
+void ExpectFilesReadBack(const std::string& image) {
+    const ProcessResult dir = RunCli({"dir", image});
+    ASSERT_EQ(dir.status, 0) << dir.err;
+    const std::vector<std::string> lines = Lines(dir.out);
+    ASSERT_EQ(lines.size(), 6 + kNativeFiles.size()) << dir.out;
+    for (size_t i = 0; i < kNativeFiles.size(); ++i) {
+        SCOPED_TRACE(kNativeFiles[i].name);
+        const std::string& row = lines[6 + i];
+        const size_t nameAt = row.find('\t') + 1;
+        const size_t typeAt = row.find('\t', nameAt) + 1;
+        EXPECT_EQ(row.substr(nameAt, typeAt - 1 - nameAt), kNativeFiles[i].name);
+        EXPECT_EQ(row.substr(typeAt, 3), kNativeFiles[i].extension);
+        const ProcessResult cat = RunCli({"cat", image, std::to_string(i)});
+        EXPECT_EQ(cat.status, 0) << cat.err;
+        EXPECT_TRUE(cat.out == Content(kNativeFiles[i].size, static_cast<unsigned>(i)))
+            << "read " << cat.out.size() << " of " << kNativeFiles[i].size;
+    }
+}
+
+class CbmconvertTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (kCbmconvert[0] == '\0')
+            GTEST_SKIP() << "cbmconvert was not found when the build was configured";
+    }
+};
+
+TEST_F(CbmconvertTest, D81WrittenByCbmconvertReadsBack) {
+    const std::string folder = TempFolder();
+    std::vector<std::string> args = {"-n", "-D8", "files.d81"};
+    for (const std::string& name : WriteNativeFiles(folder))
+        args.push_back(name);
+    ASSERT_EQ(RunProcess(kCbmconvert, args, folder).status, 0);
+    ExpectFilesReadBack(folder + "/files.d81");
+}
+
+// The real files of the corpus of other formats list without failing, and every row's file
+// reads.
+TEST(CorpusFormatsTest, EveryFileListsAndEveryRowReads) {
+    const std::vector<std::string> files = CorpusFormatFiles();
+    if (files.empty())
+        GTEST_SKIP() << "no corpus-formats folder beside " << VARNELLO_CORPUS_DIR;
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        const ProcessResult dir = RunCli({"dir", "--yes", file});
+        EXPECT_EQ(dir.status, 0) << dir.err;
+        const size_t rows = Lines(dir.out).size() - 6;
+        for (size_t row = 0; row < rows; ++row) {
+            for (const char* view : {"basic", "asm", "hex", "petscii"}) {
+                const ProcessResult shown =
+                    RunCli({"view", "--yes", "--as", view, file, std::to_string(row)});
+                EXPECT_NE(shown.status, -1) << view << " of row " << row;
+            }
+        }
+    }
+}
+
+TEST(CorpusFormatsTest, HeadersAndFreeBlocksOfTheCbmDosDisks) {
+    const std::string folder =
+        std::filesystem::path(VARNELLO_CORPUS_DIR).parent_path() / "corpus-formats";
+    if (!std::filesystem::is_directory(folder))
+        GTEST_SKIP() << "no corpus-formats folder";
+    const struct {
+        const char* file;
+        const char* diskName;
+        const char* blocksFree;
+        const char* firstRow;
+    } cases[] = {
+        {"libsidplayfp_VICE-testprogs__Lorenz.d81", "Disk name: TEST SUITE 2.15+", "1802",
+         "  16\tstart\tprg\t  2049 ($0801)\t27\t00\t\t400133"},
+        // The 8050's 2052 free blocks of an empty disk, less the 22 of its three files.
+        {"libsidplayfp_VICE-testprogs__cbm2-burnin.d80", "Disk name: CBM2 BURN TEST  ", "2030",
+         "   1\tb-128/256 test\tprg\t     3 ($0003)\t26\t01\t\t282373"},
+        {"libsidplayfp_VICE-testprogs__pet-pass.d82", "Disk name: PET PASS        ", "4132",
+         "   1\tpet-pass\tprg\t  1025 ($0401)\t26\t01\t\t282373"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const ProcessResult dir = RunCli({"dir", folder + "/" + c.file});
+        ASSERT_EQ(dir.status, 0) << dir.err;
+        const std::vector<std::string> lines = Lines(dir.out);
+        ASSERT_GT(lines.size(), 6u);
+        EXPECT_EQ(lines[0], c.diskName);
+        EXPECT_EQ(lines[3], std::string("Blocks free: ") + c.blocksFree);
+        EXPECT_EQ(lines[6], c.firstRow);
+    }
+}
+
+TEST(CorpusFormatsTest, CpmDiskSaysSoAndListsNoRows) {
+    const std::string file = std::filesystem::path(VARNELLO_CORPUS_DIR).parent_path() /
+                             "corpus-formats/libsidplayfp_VICE-testprogs__cpm3.d81";
+    if (!std::filesystem::exists(file))
+        GTEST_SKIP() << "no corpus-formats folder";
+    const ProcessResult dir = RunCli({"dir", file});
+    EXPECT_EQ(dir.status, 0);
+    EXPECT_NE(dir.err.find("This is a CP/M disk."), std::string::npos) << dir.err;
+    const std::vector<std::string> lines = Lines(dir.out);
+    EXPECT_EQ(lines.size(), 6u) << dir.out;
+    EXPECT_EQ(lines[4], "Status: CP/M disk");
+}
+
+TEST(FormatChecksTest, TooSmallDoubtfulSizeAndWrongHeaderLink) {
+    const std::vector<uint8_t> d81(disk::kD81Size, 0);
+    std::vector<uint8_t> linked = d81;
+    const int header = disk::SectorOffset(disk::Layout::C1581, 40, 0);
+    linked[static_cast<size_t>(header)] = 40;
+    linked[static_cast<size_t>(header) + 1] = 3;
+    std::vector<uint8_t> withErrors = linked;
+    withErrors.resize(disk::kD81Size + 3200, 0);
+    std::vector<uint8_t> odd = linked;
+    odd.resize(disk::kD81Size + 1);
+
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        int status;    // without --yes
+        const char* err;  // the start of the message
+    } cases[] = {
+        {"small.d81", std::vector<uint8_t>(1000), 2,
+         "\"small.d81\"\n\nFile is too small to be a D81 file.\n\n          File size: 1000\n"
+         "Minimum size: 399362"},
+        {"unlinked.d81", d81, 2, "\"unlinked.d81\"\n\nInvalid bytes found at:\n\nTrack: 40\nSector: 0"},
+        {"sound.d81", linked, 0, ""},
+        {"errors.d81", withErrors, 0, ""},
+        {"odd.d81", odd, 2,
+         "\"odd.d81\"\n\nFile is not the correct size\nfor a .D81 image file\n\n         "
+         "File size: 819201\nExpected size: 819200"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProcessResult dir = RunCli({"dir", WriteFile(c.name, c.bytes)});
+        EXPECT_EQ(dir.status, c.status) << dir.err;
+        EXPECT_EQ(dir.err.substr(0, std::string(c.err).size()), c.err);
+    }
+}
+
+}  // namespace
+}  // namespace varnello::test
