@@ -346,6 +346,35 @@ TEST_F(GcrImageTest, DamagedTracks) {
     }
 }
 
+TEST_F(GcrImageTest, TracksBeyond35UpToTheLastWithItsSectors) {
+    // Track 40 gets a copy of track 35 whose headers name track 40; tracks 36 to 39, 41 and
+    // 42 have no data.
+    std::vector<uint8_t> g64 = written_->g64;
+    g64[9] = 84;  // the table reaches into the old speed zones, rewritten here
+    for (int track = 36; track <= 42; ++track)
+        SetLe32(g64, EntryAt(track), 0);
+    const uint32_t offset = TrackOffset(g64, 35);
+    const size_t length = g64[offset] | g64[offset + 1] << 8;
+    std::vector<uint8_t> copy(g64.begin() + offset, g64.begin() + offset + 2 + length);
+    const std::span<uint8_t> track = std::span(copy).subspan(2);
+    for (int sector = 0; sector < 17; ++sector)
+        WriteHeader(track, HeaderByte(track, 35, sector), 40, sector, '4', '2');
+    SetLe32(g64, EntryAt(40), static_cast<uint32_t>(g64.size()));
+    g64.insert(g64.end(), copy.begin(), copy.end());
+
+    const GcrDisk disk = DecodeGcrImage(g64);
+    EXPECT_EQ(disk.tracks, 40);
+    ASSERT_EQ(disk.bytes.size(), static_cast<size_t>(kD64Size + 5 * 17 * kBlockSize));
+    EXPECT_TRUE(std::equal(written_->d64.begin(), written_->d64.end(), disk.bytes.begin()));
+    const size_t track35 = static_cast<size_t>(SectorOffset(35, 0));
+    const size_t track40 = static_cast<size_t>(kD64Size + 4 * 17 * kBlockSize);
+    EXPECT_TRUE(std::equal(disk.bytes.begin() + track40, disk.bytes.end(),
+                           written_->d64.begin() + track35));
+    for (size_t block = kD64Blocks; block < kD64Blocks + 4 * 17; ++block)
+        EXPECT_EQ(disk.errors[block], SectorError::HeaderNotFound) << block;
+    EXPECT_EQ(disk.unreadable, 4 * 17);
+}
+
 TEST_F(GcrImageTest, DuplicateSectorsFirstGoodCopyWins) {
     // Track 18's sector 3 header renamed sector 1: two copies of sector 1, the first in the
     // bit stream is the one of sector 1. Its data block damaged, the copy of sector 3 wins.
