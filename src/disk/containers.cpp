@@ -35,7 +35,12 @@ std::string Extension(std::string_view fileName) {
     return extension;
 }
 
+// .d64, .d71, .d80, .d81 and .d82 name disk images, not PC64 files of deleted files.
 bool IsPc64Extension(std::string_view extension) {
+    for (const std::string_view disk : {"d64", "d71", "d80", "d81", "d82"}) {
+        if (extension == disk)
+            return false;
+    }
     return extension.size() == 3 &&
            std::string_view("psurd").find(extension[0]) != std::string_view::npos &&
            IsDigit(extension[1]) && IsDigit(extension[2]);
