@@ -311,6 +311,32 @@ TEST(ContainerRealFileTest, WhatTheRealFilesHold) {
     EXPECT_EQ(pc64.entries[0].loadAddress, 0x8B0B);
 }
 
+// --- Plain program files ------------------------------------------------------------------
+
+TEST(ContainerPrgTest, OneProgramNamedAfterTheFile) {
+    const std::vector<uint8_t> file = {0x00, 0xC0, 0xA9, 0x00, 0x60};
+    const std::vector<std::pair<std::string, std::string>> names = {
+        {"/some/dir/My Game.PRG", "MY GAME"},
+        {"a.b.prg", "A.B"},
+        {"twenty characters!!.prg", "TWENTY CHARACTER"},
+        {"noextension", "NOEXTENSION"},
+        {".prg", ""},
+    };
+    for (const auto& [fileName, petscii] : names) {
+        SCOPED_TRACE(fileName);
+        const Container container = ReadContainer(ContainerKind::Prg, file, fileName);
+        ASSERT_EQ(container.check, ContainerCheck::Read);
+        EXPECT_TRUE(container.name.empty());
+        ASSERT_EQ(container.entries.size(), 1u);
+        const ContainerEntry& entry = container.entries[0];
+        EXPECT_EQ(entry.name, Name16(petscii));
+        EXPECT_EQ(entry.type, 0x82);
+        EXPECT_EQ(entry.loadAddress, 0xC000);
+        EXPECT_TRUE(ContainerFileBytes(file, entry) == file);
+        EXPECT_EQ(entry.blocks, 1);
+    }
+}
+
 // --- T64 images built here ----------------------------------------------------------------
 
 struct TapeSlot {
