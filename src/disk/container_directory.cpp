@@ -28,30 +28,10 @@ Directory ReadContainerDirectory(const DiskImage& image) {
         entry.loadAddress = stored.loadAddress;
         entry.blocks = stored.blocks;
         entry.offset = static_cast<int>(stored.dataOffset);
-        entry.stored = StoredFile{
-            .offset = stored.dataOffset,
-            .length = stored.dataLength,
-            .addressPrefix = stored.loadAddressInData ? std::nullopt : stored.loadAddress,
-            .endCorrected = stored.endCorrected,
-            .recordLength = stored.recordLength,
-        };
+        entry.stored = stored;
         dir.entries.push_back(entry);
     }
     return dir;
-}
-
-std::vector<uint8_t> StoredFileBytes(const DiskImage& image, const StoredFile& file) {
-    std::vector<uint8_t> bytes;
-    if (file.addressPrefix) {
-        bytes.push_back(static_cast<uint8_t>(*file.addressPrefix & 0xFF));
-        bytes.push_back(static_cast<uint8_t>(*file.addressPrefix >> 8 & 0xFF));
-    }
-    if (file.offset < image.bytes.size()) {
-        const uint64_t length = std::min<uint64_t>(file.length, image.bytes.size() - file.offset);
-        bytes.insert(bytes.end(), image.bytes.begin() + static_cast<ptrdiff_t>(file.offset),
-                     image.bytes.begin() + static_cast<ptrdiff_t>(file.offset + length));
-    }
-    return bytes;
 }
 
 }  // namespace varnello::disk

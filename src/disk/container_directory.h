@@ -15,7 +15,4 @@ ContainerKind ContainerKindFor(ImageFormat format);
 
 Directory ReadContainerDirectory(const DiskImage& image);
 
-// The bytes of a container's file as they come out, load address first.
-std::vector<uint8_t> StoredFileBytes(const DiskImage& image, const StoredFile& file);
-
 }  // namespace varnello::disk

@@ -1,4 +1,6 @@
-// STUB until the containers branch is merged.
+// Commodore files kept in single host files: T64 tape images, Lynx archives, PC64 files
+// (.P00 and its kin) and plain .PRG files. Each is read into a list of entries shaped like disk
+// directory entries, with where each file's bytes lie in the container.
 #pragma once
 
 #include <array>
@@ -12,27 +14,57 @@
 namespace varnello::disk {
 
 enum class ContainerKind { T64, Lynx, P00, Prg };
-enum class ContainerCheck { Read, TooSmall, BadSignature, NoEntries };
+
+// The kind named by a file name's extension, case ignored: .t64, .lnx, .prg, and the PC64
+// family .p00-.p99, .s00-.s99, .u00-.u99, .r00-.r99, .d00-.d99. Nothing for any other name.
+std::optional<ContainerKind> ContainerKindOf(std::string_view fileName);
+
+enum class ContainerCheck {
+    Read,
+    TooSmall,      // shorter than the format's fixed header
+    BadSignature,  // the format's signature is missing
+    NoEntries,     // the directory is empty or holds no usable entry
+};
 
 struct ContainerEntry {
-    std::array<uint8_t, 16> name{};
-    uint8_t type = 0x82;
-    uint64_t dataOffset = 0;
-    uint64_t dataLength = 0;
+    std::array<uint8_t, 16> name{};  // raw PETSCII, padded with 0xA0 like a disk directory entry
+    uint8_t type = 0x82;             // disk file type byte: kind in bits 0-2, 0x80 closed
+    uint64_t dataOffset = 0;         // where the file's stored bytes start in the container
+    uint64_t dataLength = 0;         // how many are stored there, cut to what the container holds
+    // The start address of a program (type kind 2): T64 keeps it in its directory, the others
+    // in the first two data bytes. None when a program holds fewer than two bytes.
     std::optional<int> loadAddress;
+    // False for a T64 program, whose address is kept apart from its data: ContainerFileBytes
+    // puts it in front.
     bool loadAddressInData = true;
+    // T64: the directory's end address disagreed with the room the file has (a well-known
+    // fault of some tape converters); the length was taken from the next file's offset or
+    // from the container's end instead.
     bool endCorrected = false;
-    int recordLength = 0;
-    int blocks = 0;
+    int recordLength = 0;  // of a REL file (PC64 header, Lynx directory), else 0
+    // 254-byte blocks the file's bytes would take on a disk (load address included, at least
+    // one), counted the same way for every kind rather than taken from the container.
+    int blocks = 1;
 };
+
 struct Container {
     ContainerCheck check = ContainerCheck::Read;
     ContainerKind kind = ContainerKind::Prg;
+    // The container's title as raw PETSCII: the T64 tape name with its padding trimmed;
+    // empty for the other kinds.
     std::vector<uint8_t> name;
     std::vector<ContainerEntry> entries;
-    std::string problem;
+    std::string problem;  // what was wrong when check is not Read, a short English phrase
 };
+
+// Reads the directory of a container. `fileName` is the container's own name: a PC64 file's
+// type comes from its extension letter, a PRG file's entry name from the name without its
+// extension. Every offset and count in the file is bounds-checked; any bytes are safe.
 Container ReadContainer(ContainerKind kind, std::span<const uint8_t> file,
                         std::string_view fileName);
+
+// The file's bytes as they come out of the container: for a T64 program its load address
+// (low byte first) and then its data; otherwise the stored bytes as they are.
+std::vector<uint8_t> ContainerFileBytes(std::span<const uint8_t> file, const ContainerEntry& entry);
 
 }  // namespace varnello::disk

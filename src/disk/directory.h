@@ -8,22 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "disk/containers.h"
 #include "disk/disk_image.h"
 
 namespace varnello::disk {
 
 // The directory tables hold this many rows.
 constexpr int kMaxDirectoryRows = 200;
-
-// Where a container (T64, Lynx, PC64 or a loose program file) keeps a file's bytes.
-struct StoredFile {
-    uint64_t offset = 0;  // of the stored bytes in the container file
-    uint64_t length = 0;  // bytes stored there
-    // T64: the load address, which the tape image keeps in its directory, not before the data.
-    std::optional<int> addressPrefix;
-    bool endCorrected = false;  // T64: the directory's end address was wrong
-    int recordLength = 0;       // a relative file's records
-};
 
 // One used slot of a directory block, or one file of a container.
 struct DirectoryEntry {
@@ -37,7 +28,7 @@ struct DirectoryEntry {
     int blocks = 0;
     uint8_t geosType = 0;
     int offset = 0;  // image offset of the entry's name; a container's: of the file's bytes
-    std::optional<StoredFile> stored;  // files of containers, which have no track and sector
+    std::optional<ContainerEntry> stored;  // files of containers, which have no track and sector
 };
 
 struct Directory {

@@ -1,6 +1,6 @@
 #include "disk/image_format.h"
 
-#include <cctype>
+#include "disk/containers.h"
 
 #include "platform/path.h"
 #include "platform/text.h"
@@ -14,35 +14,34 @@ struct Extension {
     ImageFormat format;
 };
 
-constexpr Extension kExtensions[] = {
+constexpr Extension kDiskExtensions[] = {
     {".d64", ImageFormat::D64}, {".d71", ImageFormat::D71}, {".d81", ImageFormat::D81},
     {".d80", ImageFormat::D80}, {".d82", ImageFormat::D82}, {".g64", ImageFormat::G64},
-    {".g71", ImageFormat::G71}, {".t64", ImageFormat::T64}, {".lnx", ImageFormat::Lynx},
-    {".prg", ImageFormat::Prg},
+    {".g71", ImageFormat::G71},
 };
-
-// PC64 files: .p00 to .p99 for programs, and the .s, .u, .r and .d families for the other
-// file types.
-bool IsPc64Extension(std::string_view extension) {
-    if (extension.size() != 4)
-        return false;
-    const char kind = static_cast<char>(std::tolower(static_cast<unsigned char>(extension[1])));
-    return (kind == 'p' || kind == 's' || kind == 'u' || kind == 'r' || kind == 'd') &&
-           std::isdigit(static_cast<unsigned char>(extension[2])) &&
-           std::isdigit(static_cast<unsigned char>(extension[3]));
-}
 
 }  // namespace
 
 std::optional<ImageFormat> ImageFormatOf(std::string_view path) {
     const std::string_view extension = platform::PathFindExtension(path);
-    for (const Extension& known : kExtensions) {
+    for (const Extension& known : kDiskExtensions) {
         if (platform::EqualsIgnoringCase(extension, known.text))
             return known.format;
     }
-    if (IsPc64Extension(extension))
-        return ImageFormat::P00;
-    return std::nullopt;
+    const std::optional<ContainerKind> kind = ContainerKindOf(path);
+    if (!kind)
+        return std::nullopt;
+    switch (*kind) {
+        case ContainerKind::T64:
+            return ImageFormat::T64;
+        case ContainerKind::Lynx:
+            return ImageFormat::Lynx;
+        case ContainerKind::P00:
+            return ImageFormat::P00;
+        case ContainerKind::Prg:
+            break;
+    }
+    return ImageFormat::Prg;
 }
 
 const char* FormatName(ImageFormat format) {

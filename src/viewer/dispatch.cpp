@@ -35,7 +35,7 @@ constexpr unsigned kViewBit(ViewMode view) {
 std::optional<CMyVarnelloDlg::SelectedFile> CMyVarnelloDlg::ReadSelectedFile(
     const EntryValues& entry) {
     if (entry.stored) {
-        const disk::StoredFile* stored = StoredFileAt(*m_directory, entry.offset);
+        const disk::ContainerEntry* stored = StoredFileAt(*m_directory, entry.offset);
         if (stored == nullptr) {
             ShowMessagePage("Nothing to display", false);
             return std::nullopt;

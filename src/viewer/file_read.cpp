@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "disk/container_directory.h"
+#include "disk/containers.h"
 #include "platform/text.h"
 
 namespace varnello::viewer {
@@ -57,7 +57,7 @@ int ReadFileChain(const disk::DiskImage& image, int firstTrack, int firstSector,
     return read.length;
 }
 
-const disk::StoredFile* StoredFileAt(const disk::Directory& dir, int offset) {
+const disk::ContainerEntry* StoredFileAt(const disk::Directory& dir, int offset) {
     const auto entry =
         std::find_if(dir.entries.begin(), dir.entries.end(), [offset](const auto& entry) {
             return entry.stored && entry.offset == offset;
@@ -65,9 +65,9 @@ const disk::StoredFile* StoredFileAt(const disk::Directory& dir, int offset) {
     return entry != dir.entries.end() ? &*entry->stored : nullptr;
 }
 
-int ReadStoredFile(const disk::DiskImage& image, const disk::StoredFile& stored,
+int ReadStoredFile(const disk::DiskImage& image, const disk::ContainerEntry& stored,
                    disk::FileData& file) {
-    const std::vector<uint8_t> bytes = disk::StoredFileBytes(image, stored);
+    const std::vector<uint8_t> bytes = disk::ContainerFileBytes(image.bytes, stored);
     if (file.bytes.size() < bytes.size())
         file.bytes.resize(bytes.size());
     std::copy(bytes.begin(), bytes.end(), file.bytes.begin());

@@ -26,10 +26,10 @@ int ReadFileChain(const disk::DiskImage& image, int firstTrack, int firstSector,
                   disk::FileData& file, platform::MessageBoxHost& host);
 
 // The container's file listed at `offset` in `dir`; null when there is none.
-const disk::StoredFile* StoredFileAt(const disk::Directory& dir, int offset);
+const disk::ContainerEntry* StoredFileAt(const disk::Directory& dir, int offset);
 
 // Copies a container's file into `file`, load address first. Returns the length.
-int ReadStoredFile(const disk::DiskImage& image, const disk::StoredFile& stored,
+int ReadStoredFile(const disk::DiskImage& image, const disk::ContainerEntry& stored,
                    disk::FileData& file);
 
 }  // namespace varnello::viewer

@@ -15,7 +15,7 @@ std::optional<std::vector<uint8_t>> ReadListedFile(const CMyVarnelloDlg& dialog,
     const ListedEntry& entry = dialog.listing().entries[index];
     disk::FileData file;
     if (!entry.track) {
-        const disk::StoredFile* stored = StoredFileAt(dialog.directory(), entry.offset);
+        const disk::ContainerEntry* stored = StoredFileAt(dialog.directory(), entry.offset);
         if (stored == nullptr)
             return std::nullopt;
         const int length = ReadStoredFile(dialog.image(), *stored, file);
