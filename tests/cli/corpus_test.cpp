@@ -60,7 +60,7 @@ TEST(CorpusCatTest, EveryPlainFileMatchesCbmconvert) {
 
 // ls reads only the blocks the list needs; what it lists is what dir lists, image by image.
 TEST(CorpusLsTest, LsListsWhatDirListsForEveryImage) {
-    const std::vector<std::string> images = CorpusImages();
+    const std::vector<std::string> images = CorpusFiles();
     if (images.empty())
         GTEST_SKIP() << "no corpus images in " << VARNELLO_CORPUS_DIR;
     std::string rows;

@@ -59,7 +59,7 @@ TEST(CheckImageFileTest, OutcomesWithTheSizes) {
         bool doubtful;
         uint64_t expected;
     } cases[] = {
-        {"/nonexistent/x.prg", FileCheck::NotImageName, 0, false, 0},
+        {"/nonexistent/x.txt", FileCheck::NotImageName, 0, false, 0},
         {"/nonexistent/x.d64", FileCheck::CannotOpen, 0, false, 0},
         {folder, FileCheck::CannotOpen, 0, false, 0},
         {WriteFile("small.d64", std::vector<uint8_t>(91393)), FileCheck::TooSmall, 91393, false, 0},

@@ -23,18 +23,27 @@ inline std::vector<std::string> CorpusImages() {
     return images;
 }
 
-// Every file of the folder of other formats beside the corpus (D81, D80, D82, G64, G71, T64,
-// P00), sorted; empty when the folder is absent.
-inline std::vector<std::string> CorpusFormatFiles() {
+// Every file of `folder` but its manifest, sorted; empty when the folder is absent.
+inline std::vector<std::string> FilesOf(const std::filesystem::path& folder) {
     std::vector<std::string> files;
     std::error_code error;
-    const auto folder = std::filesystem::path(VARNELLO_CORPUS_DIR).parent_path() / "corpus-formats";
     for (const auto& item : std::filesystem::directory_iterator(folder, error)) {
         if (item.path().extension() != ".tsv")
             files.push_back(item.path().string());
     }
     std::sort(files.begin(), files.end());
     return files;
+}
+
+// Every image and loose program of the corpus folder.
+inline std::vector<std::string> CorpusFiles() {
+    return FilesOf(VARNELLO_CORPUS_DIR);
+}
+
+// Every file of the folder of other formats beside the corpus (D81, D80, D82, G64, G71, T64,
+// P00).
+inline std::vector<std::string> CorpusFormatFiles() {
+    return FilesOf(std::filesystem::path(VARNELLO_CORPUS_DIR).parent_path() / "corpus-formats");
 }
 
 }  // namespace varnello::test

@@ -71,7 +71,7 @@ TEST(OpenImageTest, AcceptsBothExtensionsInAnyCaseAndTitlesWithTheUpperCaseName)
 }
 
 TEST(OpenImageTest, RefusesOtherExtensionsWithoutOpening) {
-    for (const char* name : {"disk", "disk.d64.bak", "disk.prg"}) {
+    for (const char* name : {"disk", "disk.d64.bak", "disk.txt"}) {
         SCOPED_TRACE(name);
         const Outcome outcome = Open("/nonexistent/" + std::string(name), MessageBoxAnswer::Yes);
         EXPECT_FALSE(outcome.ok);
