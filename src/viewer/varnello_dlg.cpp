@@ -17,8 +17,11 @@ namespace varnello::viewer {
 namespace {
 
 constexpr const char* kOpenFileTitle = "Select file";
+// Every image and container read; PC64 files come in families of a hundred extensions each.
 constexpr const char* kOpenFileFilter =
-    "Commodore files (*.d64;*.d71)|*.d64;*.d71|All files, (*.*)|*.*||";
+    "Commodore files (*.d64;*.d71;*.d81;*.d80;*.d82;*.g64;*.g71;*.t64;*.lnx;*.p00;*.prg)|"
+    "*.d64;*.d71;*.d81;*.d80;*.d82;*.g64;*.g71;*.t64;*.lnx;*.prg;*.[pPsSuUrRdD][0-9][0-9]|"
+    "All files, (*.*)|*.*||";
 
 // The absolute folder that holds `path`, or empty when it cannot be told.
 std::string ImageFolder(const std::string& path) {

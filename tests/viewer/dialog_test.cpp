@@ -277,7 +277,10 @@ TEST(DialogTest, OpenFileDialogAndDroppedFiles) {
     ASSERT_EQ(h.window.openFileDialogs().size(), 2u);
     for (const auto& [title, filter] : h.window.openFileDialogs()) {
         EXPECT_EQ(title, "Select file");
-        EXPECT_EQ(filter, "Commodore files (*.d64;*.d71)|*.d64;*.d71|All files, (*.*)|*.*||");
+        EXPECT_EQ(filter,
+                  "Commodore files (*.d64;*.d71;*.d81;*.d80;*.d82;*.g64;*.g71;*.t64;*.lnx;*.p00;"
+                  "*.prg)|*.d64;*.d71;*.d81;*.d80;*.d82;*.g64;*.g71;*.t64;*.lnx;*.prg;"
+                  "*.[pPsSuUrRdD][0-9][0-9]|All files, (*.*)|*.*||");
     }
 
     FileDisk other;
