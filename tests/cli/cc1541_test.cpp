@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "disk/geometry.h"
 #include "platform/text.h"
 #include "support/cli_runner.h"
 #include "support/image_builder.h"
@@ -28,10 +29,12 @@ std::string Content(size_t size, unsigned seed) {
     return bytes;
 }
 
-// Writes the files with cc1541 into a new image and returns its path.
-std::string WriteImage(const std::string& imageName, const std::vector<WrittenFile>& files) {
+// Writes the files with cc1541 into a new image and returns its path; `options` go first.
+std::string WriteImage(const std::string& imageName, const std::vector<WrittenFile>& files,
+                       std::vector<std::string> options = {}) {
     const std::string folder = TempFolder();
-    std::vector<std::string> args = {"-n", "CC1541 TEST", "-i", "42"};
+    std::vector<std::string> args = std::move(options);
+    args.insert(args.end(), {"-n", "CC1541 TEST", "-i", "42"});
     for (size_t i = 0; i < files.size(); ++i) {
         const std::string local = folder + "/file" + std::to_string(i);
         std::ofstream(local, std::ios::binary) << Content(files[i].size, static_cast<unsigned>(i));
@@ -106,6 +109,66 @@ TEST_F(Cc1541Test, FilesOfManySizesTypesNamesAndLocks) {
         SCOPED_TRACE(image);
         ExpectListedAndReadBack(WriteImage(image, ManyFiles()), ManyFiles());
     }
+}
+
+// cc1541 writes the disk's GCR bit streams beside it: the G64 lists and reads as the D64 does.
+TEST_F(Cc1541Test, G64WrittenBesideAD64ListsAndReadsTheSame) {
+    const std::string g64 = TempFolder() + "/many.g64";
+    const std::string d64 = WriteImage("many.d64", ManyFiles(), {"-g", g64});
+    const ProcessResult fromD64 = RunCli({"dir", "--json", d64});
+    const ProcessResult fromG64 = RunCli({"dir", "--json", g64});
+    ASSERT_EQ(fromG64.status, 0) << fromG64.err;
+    // The rows name their image; all else is the same.
+    std::string expected = fromD64.out;
+    for (size_t at = 0; (at = expected.find(d64, at)) != std::string::npos; at += g64.size())
+        expected.replace(at, d64.size(), g64);
+    EXPECT_EQ(fromG64.out, expected);
+    ExpectListedAndReadBack(g64, ManyFiles());
+}
+
+// A track whose recording holds no sync any more: every sector of it is unreadable. A file that
+// runs into it is read up to it, with the block named; the status line counts the sectors.
+TEST_F(Cc1541Test, G64TrackThatCannotBeReadIsReportedWhereAFileRunsIntoIt) {
+    const std::string g64 = TempFolder() + "/damaged.g64";
+    const std::vector<WrittenFile> files = {{"long", "PRG", false, 254 * 30, "long", "prg"}};
+    const std::string d64 = WriteImage("damaged.d64", files, {"-g", g64});
+    // The first block of the file on another track than its first, from the D64's chain.
+    const std::string image = ReadFileBytes(d64);
+    const auto byte = [&image](int at) {
+        return static_cast<uint8_t>(image[static_cast<size_t>(at)]);
+    };
+    const int entry0 = disk::SectorOffset(18, 1);
+    const int firstTrack = byte(entry0 + 3);
+    int track = firstTrack;
+    int sector = byte(entry0 + 4);
+    size_t blocksBefore = 0;
+    while (track == firstTrack) {
+        const int block = disk::SectorOffset(track, sector);
+        track = byte(block);
+        sector = byte(block + 1);
+        ++blocksBefore;
+    }
+    ASSERT_NE(track, 0) << "the test needs a file that leaves its first track";
+    std::string bytes = ReadFileBytes(g64);
+    // Track N's data: its offset in the table of half tracks from byte 12, then the length.
+    const size_t entry = 12 + 4 * 2 * static_cast<size_t>(track - 1);
+    size_t at = 0;
+    for (int i = 3; i >= 0; --i)
+        at = at * 256 + static_cast<uint8_t>(bytes[entry + static_cast<size_t>(i)]);
+    const size_t length = static_cast<uint8_t>(bytes[at]) + 256 * static_cast<uint8_t>(bytes[at + 1]);
+    std::fill_n(bytes.begin() + static_cast<ptrdiff_t>(at + 2), length, '\x55');
+    std::ofstream(g64, std::ios::binary | std::ios::trunc) << bytes;
+
+    const ProcessResult dir = RunCli({"dir", g64});
+    EXPECT_EQ(dir.status, 0) << dir.err;
+    EXPECT_EQ(Lines(dir.out)[4],
+              platform::Format("Status: %d sectors could not be read", disk::SectorsOnTrack(track)));
+    const ProcessResult cat = RunCli({"cat", g64, "0"});
+    EXPECT_EQ(cat.err, platform::Format("Error reading file!\n\nTrack %d, sector %d could not be "
+                                        "read: header block not found.\n\nData may be "
+                                        "inaccurate or incomplete.\n",
+                                        track, sector));
+    EXPECT_TRUE(cat.out == Content(files[0].size, 0).substr(0, 254 * blocksBefore));
 }
 
 TEST_F(Cc1541Test, FileLargerThanOneSideOfADoubleSidedDisk) {

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "disk/geometry.h"
+#include "platform/text.h"
 #include "support/cli_runner.h"
 #include "support/corpus.h"
 #include "support/image_builder.h"
@@ -80,6 +81,80 @@ TEST_F(CbmconvertTest, D81WrittenByCbmconvertReadsBack) {
         args.push_back(name);
     ASSERT_EQ(RunProcess(kCbmconvert, args, folder).status, 0);
     ExpectFilesReadBack(folder + "/files.d81");
+}
+
+TEST_F(CbmconvertTest, LynxArchiveWrittenByCbmconvertReadsBack) {
+    const std::string folder = TempFolder();
+    std::vector<std::string> args = {"-n", "-L", "files.lnx"};
+    for (const std::string& name : WriteNativeFiles(folder))
+        args.push_back(name);
+    ASSERT_EQ(RunProcess(kCbmconvert, args, folder).status, 0);
+    ExpectFilesReadBack(folder + "/files.lnx");
+}
+
+// One PC64 file for each native file; each lists one row under the file's Commodore name.
+TEST_F(CbmconvertTest, Pc64FilesWrittenByCbmconvertReadBack) {
+    const std::string natives = TempFolder();
+    const std::vector<std::string> names = WriteNativeFiles(natives);
+    for (size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        const std::string folder = TempFolder();
+        std::filesystem::copy_file(natives + "/" + names[i], folder + "/" + names[i]);
+        ASSERT_EQ(RunProcess(kCbmconvert, {"-n", "-P", names[i]}, folder).status, 0);
+        std::filesystem::remove(folder + "/" + names[i]);
+        const std::vector<std::string> written = FilesOf(folder);
+        ASSERT_EQ(written.size(), 1u);
+        const ProcessResult dir = RunCli({"dir", written[0]});
+        ASSERT_EQ(dir.status, 0) << dir.err;
+        const std::vector<std::string> lines = Lines(dir.out);
+        ASSERT_EQ(lines.size(), 7u);
+        EXPECT_EQ(lines[6].substr(0, lines[6].find('\t', 5)),
+                  platform::Format("%4d\t%s", static_cast<int>((kNativeFiles[i].size + 253) / 254),
+                                   kNativeFiles[i].name.c_str()));
+        const ProcessResult cat = RunCli({"cat", written[0], "0"});
+        EXPECT_TRUE(cat.out == Content(kNativeFiles[i].size, static_cast<unsigned>(i)));
+    }
+}
+
+// Files of the real D81, tape and PC64 files come out as cbmconvert extracts them. cbmconvert
+// names each file it writes NAME.TYPE after its directory entry.
+TEST_F(CbmconvertTest, RealFilesGiveWhatCbmconvertExtracts) {
+    int compared = 0;
+    for (const std::string& file : CorpusFormatFiles()) {
+        const std::string extension = std::filesystem::path(file).extension().string();
+        const char* option = extension == ".t64"   ? "-t"
+                             : extension == ".p00" ? "-p"
+                             : extension == ".d81" ? "-d"
+                                                   : nullptr;
+        if (option == nullptr)
+            continue;
+        SCOPED_TRACE(file);
+        const std::string folder = TempFolder();
+        RunProcess(kCbmconvert, {option, "-N", file}, folder);
+        const std::vector<std::string> rows = Lines(RunCli({"dir", file}).out);
+        for (size_t row = 6; row < rows.size(); ++row) {
+            const std::vector<std::string> texts = [&] {
+                std::vector<std::string> fields;
+                std::string_view rest = rows[row];
+                for (size_t tab; (tab = rest.find('\t')) != std::string_view::npos;
+                     rest.remove_prefix(tab + 1))
+                    fields.emplace_back(rest.substr(0, tab));
+                fields.emplace_back(rest);
+                return fields;
+            }();
+            const std::string extracted = folder + "/" + texts[1] + "." + texts[2];
+            if (!std::filesystem::exists(extracted))
+                continue;  // names cbmconvert writes otherwise
+            const ProcessResult cat = RunCli({"cat", file, std::to_string(row - 6)});
+            const std::string expected = ReadFileBytes(extracted);
+            // A label entry with no blocks: cbmconvert writes an empty file, we nothing.
+            EXPECT_EQ(cat.status, expected.empty() ? 1 : 0) << cat.err;
+            EXPECT_TRUE(cat.out == expected) << extracted;
+            ++compared;
+        }
+    }
+    if (compared == 0)
+        GTEST_SKIP() << "no corpus-formats folder";
 }
 
 // The real files of the corpus of other formats list without failing, and every row's file
