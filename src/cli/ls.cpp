@@ -57,7 +57,7 @@ class Messages : public viewer::ImageEvents {
             goOn ? "; read all the same" : "; skipped, use --yes to read it";
         switch (event.outcome) {
             case ImageOutcome::NotImageName:
-                return "not named .d64 or .d71; skipped";
+                return "not named as an image or container of a format read; skipped";
             case ImageOutcome::CannotOpen:
                 return "not a regular file that can be read; skipped";
             case ImageOutcome::TooSmall:
