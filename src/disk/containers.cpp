@@ -78,9 +78,8 @@ void Finish(ContainerEntry& entry, std::span<const uint8_t> file) {
         std::clamp<uint64_t>((bytes + kBlockDataSize - 1) / kBlockDataSize, 1, 0x7FFFFFFF));
 }
 
-Container Failed(Container container, ContainerCheck check, std::string problem) {
+Container Failed(Container container, ContainerCheck check) {
     container.check = check;
-    container.problem = std::move(problem);
     return container;
 }
 
@@ -105,10 +104,10 @@ Container ReadT64(std::span<const uint8_t> file) {
     Container container;
     container.kind = ContainerKind::T64;
     if (file.size() < kT64HeaderSize)
-        return Failed(container, ContainerCheck::TooSmall, "shorter than the 64-byte tape header");
+        return Failed(container, ContainerCheck::TooSmall);
     // Writers vary the rest of the text ("C64 tape image file", "C64S tape file", ...).
     if (file[0] != 'C' || file[1] != '6' || file[2] != '4')
-        return Failed(container, ContainerCheck::BadSignature, "no \"C64\" tape signature");
+        return Failed(container, ContainerCheck::BadSignature);
     const std::span<const uint8_t> tapeName = TrimTapeName(file.subspan(40, 24));
     container.name.assign(tapeName.begin(), tapeName.end());
 
@@ -162,7 +161,7 @@ Container ReadT64(std::span<const uint8_t> file) {
         container.entries.push_back(entry);
     }
     if (container.entries.empty())
-        return Failed(container, ContainerCheck::NoEntries, "no file in the tape directory");
+        return Failed(container, ContainerCheck::NoEntries);
     return container;
 }
 
@@ -262,8 +261,7 @@ Container ReadLynx(std::span<const uint8_t> file) {
     const std::optional<size_t> programEnd = BasicProgramEnd(file);
     if (!programEnd)
         return Failed(container,
-                      file.size() < 4 ? ContainerCheck::TooSmall : ContainerCheck::BadSignature,
-                      "no BASIC program in front of the Lynx directory");
+                      file.size() < 4 ? ContainerCheck::TooSmall : ContainerCheck::NoLoader);
     size_t at = *programEnd;
     if (at < file.size() && file[at] == kReturn)
         ++at;
@@ -272,11 +270,11 @@ Container ReadLynx(std::span<const uint8_t> file) {
     static constexpr uint8_t kLynx[] = {'L', 'Y', 'N', 'X'};
     if (!signature || std::search(signature->begin(), signature->end(), std::begin(kLynx),
                                   std::end(kLynx)) == signature->end())
-        return Failed(container, ContainerCheck::BadSignature, "no \"LYNX\" signature");
+        return Failed(container, ContainerCheck::BadSignature);
     const uint64_t directoryBlocks = LynxFields::LeadingNumber(*signature).value_or(0);
     const std::optional<uint64_t> count = fields.NextNumber();
     if (!count)
-        return Failed(container, ContainerCheck::BadSignature, "no file count in the directory");
+        return Failed(container, ContainerCheck::NoFileCount);
 
     struct Listed {
         ContainerEntry entry;
@@ -332,7 +330,7 @@ Container ReadLynx(std::span<const uint8_t> file) {
         container.entries.push_back(entry);
     }
     if (container.entries.empty())
-        return Failed(container, ContainerCheck::NoEntries, "no file in the Lynx directory");
+        return Failed(container, ContainerCheck::NoEntries);
     return container;
 }
 
@@ -346,10 +344,10 @@ Container ReadP00(std::span<const uint8_t> file, std::string_view fileName) {
     Container container;
     container.kind = ContainerKind::P00;
     if (file.size() < kPc64HeaderSize)
-        return Failed(container, ContainerCheck::TooSmall, "shorter than the 26-byte PC64 header");
+        return Failed(container, ContainerCheck::TooSmall);
     static constexpr uint8_t kSignature[] = {'C', '6', '4', 'F', 'i', 'l', 'e', 0};
     if (!std::equal(std::begin(kSignature), std::end(kSignature), file.begin()))
-        return Failed(container, ContainerCheck::BadSignature, "no \"C64File\" signature");
+        return Failed(container, ContainerCheck::BadSignature);
     ContainerEntry entry;
     const std::span<const uint8_t> name = file.subspan(8, 16);
     entry.name = PaddedName(

@@ -22,7 +22,9 @@ std::optional<ContainerKind> ContainerKindOf(std::string_view fileName);
 enum class ContainerCheck {
     Read,
     TooSmall,      // shorter than the format's fixed header
+    NoLoader,      // Lynx: no BASIC program in front of the directory
     BadSignature,  // the format's signature is missing
+    NoFileCount,   // Lynx: the directory does not say how many files it holds
     NoEntries,     // the directory is empty or holds no usable entry
 };
 
@@ -54,7 +56,6 @@ struct Container {
     // empty for the other kinds.
     std::vector<uint8_t> name;
     std::vector<ContainerEntry> entries;
-    std::string problem;  // what was wrong when check is not Read, a short English phrase
 };
 
 // Reads the directory of a container. `fileName` is the container's own name: a PC64 file's

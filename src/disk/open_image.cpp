@@ -38,21 +38,6 @@ uint64_t MinimumSize(ImageFormat format) {
     }
 }
 
-const char* GcrProblem(GcrCheck check, ImageFormat format) {
-    switch (check) {
-        case GcrCheck::TooSmall:
-            return "the file ends inside its track table";
-        case GcrCheck::BadSignature:
-            return format == ImageFormat::G64 ? "no \"GCR-1541\" signature"
-                                              : "no \"GCR-1571\" signature";
-        case GcrCheck::BadTrackTable:
-            return "its track table is damaged";
-        case GcrCheck::Decoded:
-            break;
-    }
-    return "";
-}
-
 HeaderLink LinkOf(const uint8_t link[2], const DiskFormat& format) {
     return link[0] == format.headerLink.track && link[1] == format.headerLink.sector
                ? HeaderLink::Right
@@ -122,39 +107,40 @@ LoadResult LoadImage(const std::string& path, ImageFormat format, uint64_t size,
         image.bytes.resize(std::min<uint64_t>(size, MaxReadSize(format)));
     } catch (const std::bad_alloc&) {
         image.Release();
-        return {Load::Unreadable, {}};
+        return {.load = Load::Unreadable};
     }
     // A read that comes up short means the file changed under us: what we would hold is not
     // the image that was checked.
     if (!reader.Read(path, 0, image.bytes)) {
         image.Release();
-        return {Load::Unreadable, {}};
+        return {.load = Load::Unreadable};
     }
     image.format = format;
     image.size = size;
     image.fileName = std::string(platform::PathFindFileName(path));
     if (IsGcr(format)) {
         GcrDisk disk = DecodeGcrImage(image.bytes);
-        const bool wrongSides = disk.check == GcrCheck::Decoded &&
-                                disk.doubleSided != (format == ImageFormat::G71);
-        if (disk.check != GcrCheck::Decoded || wrongSides) {
+        // A G71 named .g64, or the other way round, lacks the signature its name calls for.
+        if (disk.check == GcrCheck::Decoded && disk.doubleSided != (format == ImageFormat::G71))
+            disk.check = GcrCheck::BadSignature;
+        if (disk.check != GcrCheck::Decoded) {
             image.Release();
-            return {Load::BadSignature,
-                    GcrProblem(wrongSides ? GcrCheck::BadSignature : disk.check, format)};
+            return {.load = Load::BadSignature, .gcr = disk.check};
         }
         image.bytes = std::move(disk.bytes);
         image.errors = std::move(disk.errors);
     } else if (IsContainer(format)) {
         const Container container = ReadContainer(ContainerKindFor(format), image.bytes,
                                                   image.fileName);
-        if (container.check == ContainerCheck::TooSmall ||
-            container.check == ContainerCheck::BadSignature) {
+        // A container with no files opens with an empty list.
+        if (container.check != ContainerCheck::Read &&
+            container.check != ContainerCheck::NoEntries) {
             image.Release();
-            return {Load::BadSignature, container.problem};
+            return {.load = Load::BadSignature, .container = container.check};
         }
     }
     image.loaded = true;
-    return {Load::Loaded, {}};
+    return {.load = Load::Loaded};
 }
 
 }  // namespace varnello::disk

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "disk/containers.h"
 #include "disk/disk_image.h"
+#include "disk/gcr_image.h"
 #include "disk/image_format.h"
 #include "platform/image_reader.h"
 
@@ -52,7 +54,9 @@ enum class Load {
 
 struct LoadResult {
     Load load = Load::Loaded;
-    std::string problem;  // BadSignature: what was wrong, in a few words
+    // BadSignature: what was wrong with a G64 or G71, or with a container.
+    GcrCheck gcr = GcrCheck::Decoded;
+    ContainerCheck container = ContainerCheck::Read;
 };
 
 // Reads the image whole into `image`: as many of the file's first bytes as its format can

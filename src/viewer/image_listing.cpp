@@ -38,6 +38,41 @@ void FillEntry(ListedEntry& listed, const disk::DirectoryEntry& entry, bool geos
     listed.endCorrected = entry.stored && entry.stored->endCorrected;
 }
 
+// What is wrong with a G64, G71 or container that is not of its format, in a few words.
+std::string SignatureProblem(disk::ImageFormat format, const disk::LoadResult& result) {
+    using disk::ContainerCheck;
+    using disk::ImageFormat;
+    switch (result.gcr) {
+        case disk::GcrCheck::TooSmall:
+            return "the file ends inside its header";
+        case disk::GcrCheck::BadSignature:
+            return format == ImageFormat::G64 ? "no \"GCR-1541\" signature"
+                                              : "no \"GCR-1571\" signature";
+        case disk::GcrCheck::BadTrackTable:
+            return "its track table is damaged";
+        case disk::GcrCheck::Decoded:
+            break;
+    }
+    switch (result.container) {
+        case ContainerCheck::TooSmall:
+            return format == ImageFormat::T64   ? "shorter than the 64-byte tape header"
+                   : format == ImageFormat::P00 ? "shorter than the 26-byte PC64 header"
+                                                : "too short for an archive";
+        case ContainerCheck::NoLoader:
+            return "no BASIC program in front of the Lynx directory";
+        case ContainerCheck::BadSignature:
+            return format == ImageFormat::T64   ? "no \"C64\" tape signature"
+                   : format == ImageFormat::P00 ? "no \"C64File\" signature"
+                                                : "no \"LYNX\" signature";
+        case ContainerCheck::NoFileCount:
+            return "no file count in the Lynx directory";
+        case ContainerCheck::Read:
+        case ContainerCheck::NoEntries:
+            break;
+    }
+    return "not of its format";
+}
+
 bool IsOldFormat(disk::ImageFormat format) {
     return format == disk::ImageFormat::D64 || format == disk::ImageFormat::D71;
 }
@@ -185,7 +220,7 @@ bool LoadCheckedImage(const std::string& path, const CheckedImage& checked,
             return false;
         case disk::Load::BadSignature:
             event.outcome = ImageOutcome::BadSignature;
-            event.problem = result.problem;
+            event.problem = SignatureProblem(checked.format, result);
             events.Report(event);
             return false;
         case disk::Load::Loaded:

@@ -245,6 +245,14 @@ TEST(FormatChecksTest, TooSmallDoubtfulSizeAndWrongHeaderLink) {
         {"unlinked.d81", d81, 2, "\"unlinked.d81\"\n\nInvalid bytes found at:\n\nTrack: 40\nSector: 0"},
         {"sound.d81", linked, 0, ""},
         {"errors.d81", withErrors, 0, ""},
+        {"notgcr.g64", std::vector<uint8_t>(64, 'x'), 2,
+         "\"notgcr.g64\"\n\nNot a G64 file: no \"GCR-1541\" signature.\n\nSelect another image."},
+        {"short.t64", std::vector<uint8_t>(63, 'C'), 2,
+         "\"short.t64\"\n\nFile is too small to be a T64 file.\n\n          File size: 63\n"
+         "Minimum size: 64"},
+        {"plain.p00", std::vector<uint8_t>(40, 'x'), 2,
+         "\"plain.p00\"\n\nNot a P00 file: no \"C64File\" signature."},
+        {"empty.prg", {}, 0, ""},
         {"odd.d81", odd, 2,
          "\"odd.d81\"\n\nFile is not the correct size\nfor a .D81 image file\n\n         "
          "File size: 819201\nExpected size: 819200"},

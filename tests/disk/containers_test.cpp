@@ -152,7 +152,7 @@ TEST_F(ContainerCbmconvertTest, LynxArchiveGivesBackEveryFile) {
     Run(args, folder);
     const std::vector<uint8_t> file = ReadBytes(folder + "/all.lnx");
     const Container lynx = ReadContainer(ContainerKind::Lynx, file, "all.lnx");
-    ASSERT_EQ(lynx.check, ContainerCheck::Read) << lynx.problem;
+    ASSERT_EQ(lynx.check, ContainerCheck::Read);
     EXPECT_EQ(lynx.kind, ContainerKind::Lynx);
     EXPECT_TRUE(lynx.name.empty());
     ASSERT_EQ(lynx.entries.size(), kNativeFiles.size());
@@ -175,7 +175,7 @@ TEST_F(ContainerCbmconvertTest, Pc64FilesGiveBackEveryFile) {
         ASSERT_EQ(written.size(), 1u) << kNativeFiles[i].hostName;
         const std::vector<uint8_t> file = ReadBytes(written[0]);
         const Container pc64 = ReadContainer(ContainerKind::P00, file, written[0]);
-        ASSERT_EQ(pc64.check, ContainerCheck::Read) << pc64.problem;
+        ASSERT_EQ(pc64.check, ContainerCheck::Read);
         ASSERT_EQ(pc64.entries.size(), 1u);
         ExpectNativeFile(file, pc64.entries[0], kNativeFiles[i], static_cast<unsigned>(i));
     }
@@ -223,7 +223,7 @@ TEST_F(ContainerCbmconvertTest, RelativeFilesInLynxAndPc64) {
     Run(args, folder);
     const std::vector<uint8_t> file = ReadBytes(folder + "/rel.lnx");
     const Container lynx = ReadContainer(ContainerKind::Lynx, file, "rel.lnx");
-    ASSERT_EQ(lynx.check, ContainerCheck::Read) << lynx.problem;
+    ASSERT_EQ(lynx.check, ContainerCheck::Read);
     ASSERT_EQ(lynx.entries.size(), rels.size());
     for (size_t i = 0; i < rels.size(); ++i) {
         SCOPED_TRACE(rels[i].name);
@@ -267,7 +267,7 @@ TEST_F(ContainerCbmconvertTest, RealFilesGiveWhatCbmconvertExtracts) {
 
         const std::vector<uint8_t> file = ReadBytes(path);
         const Container container = ReadContainer(kind, file, path);
-        ASSERT_EQ(container.check, ContainerCheck::Read) << container.problem;
+        ASSERT_EQ(container.check, ContainerCheck::Read);
         std::vector<std::vector<uint8_t>> ours;
         for (const ContainerEntry& entry : container.entries) {
             ours.push_back(ContainerFileBytes(file, entry));
@@ -290,7 +290,7 @@ TEST(ContainerRealFileTest, WhatTheRealFilesHold) {
 
     const std::vector<uint8_t> tapeFile = ReadBytes(tapePath);
     const Container tape = ReadContainer(ContainerKind::T64, tapeFile, tapePath);
-    ASSERT_EQ(tape.check, ContainerCheck::Read) << tape.problem;
+    ASSERT_EQ(tape.check, ContainerCheck::Read);
     EXPECT_EQ(std::string(tape.name.begin(), tape.name.end()), "AUTOSTART-C64-NONE");
     ASSERT_EQ(tape.entries.size(), 1u);
     EXPECT_EQ(tape.entries[0].name, Name16("AUTOSTART-C64-NO"));
@@ -303,7 +303,7 @@ TEST(ContainerRealFileTest, WhatTheRealFilesHold) {
 
     const std::vector<uint8_t> pc64File = ReadBytes(pc64Path);
     const Container pc64 = ReadContainer(ContainerKind::P00, pc64File, pc64Path);
-    ASSERT_EQ(pc64.check, ContainerCheck::Read) << pc64.problem;
+    ASSERT_EQ(pc64.check, ContainerCheck::Read);
     ASSERT_EQ(pc64.entries.size(), 1u);
     EXPECT_EQ(pc64.entries[0].name, Name16("TEMPLATE.ASM"));
     EXPECT_EQ(pc64.entries[0].type, 0x82);
@@ -401,7 +401,7 @@ TEST(ContainerTapeTest, WrongEndAddressesTakeTheRoomToTheNextFile) {
         tape.insert(tape.end(), data->begin(), data->end());
 
     const Container container = ReadContainer(ContainerKind::T64, tape, "x.t64");
-    ASSERT_EQ(container.check, ContainerCheck::Read) << container.problem;
+    ASSERT_EQ(container.check, ContainerCheck::Read);
     EXPECT_EQ(std::string(container.name.begin(), container.name.end()), "MY TAPE");
     ASSERT_EQ(container.entries.size(), 5u);
     const auto withAddress = [](int address, const std::vector<uint8_t>& data) {
@@ -502,12 +502,12 @@ TEST(ContainerDamageTest, ChecksAndEntriesOfBrokenFiles) {
          ContainerKind::Lynx,
          {0x01, 0x08, 0x0A, 0x08, 0x0A},
          "x.lnx",
-         ContainerCheck::BadSignature,
+         ContainerCheck::NoLoader,
          0},
         {"lynx loader loops", ContainerKind::Lynx, loopingBasic, "x.lnx",
-         ContainerCheck::BadSignature, 0},
+         ContainerCheck::NoLoader, 0},
         {"lynx without count", ContainerKind::Lynx, Lynx(" 1 LYNX\r", 1), "x.lnx",
-         ContainerCheck::BadSignature, 0},
+         ContainerCheck::NoFileCount, 0},
         {"lynx of no files", ContainerKind::Lynx, Lynx(" 1 LYNX\r 0 \r", 1), "x.lnx",
          ContainerCheck::NoEntries, 0},
         {"lynx of 99999 files, one listed", ContainerKind::Lynx,
@@ -536,7 +536,6 @@ TEST(ContainerDamageTest, ChecksAndEntriesOfBrokenFiles) {
         const Container container = ReadContainer(c.kind, c.file, c.fileName);
         EXPECT_EQ(container.check, c.check);
         EXPECT_EQ(container.entries.size(), c.entries);
-        EXPECT_EQ(container.problem.empty(), c.check == ContainerCheck::Read);
         ExpectInside(container, c.file);
     }
 }
