@@ -35,6 +35,7 @@ viewer::DialogOptions DialogOptionsFor(const std::string& workFolder,
     options.images = &images;
     options.pagesInMemory = true;
     options.viewsUnseen = true;  // `view` reads the one view it prints
+    options.recentImages = false;
     options.dataFolder = workFolder;
     return options;
 }

@@ -18,7 +18,8 @@ ContainerKind ContainerKindFor(ImageFormat format) {
 }
 
 Directory ReadContainerDirectory(const DiskImage& image) {
-    const Container container = ReadContainer(ContainerKindFor(image.format), image.bytes, image.fileName);
+    const Container container =
+        ReadContainer(ContainerKindFor(image.format), image.bytes, image.fileName);
     Directory dir;
     dir.diskName = container.name;
     for (const ContainerEntry& stored : container.entries) {

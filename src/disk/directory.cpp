@@ -41,7 +41,8 @@ class Disk {
     }
     // Header bytes as far as the image holds them; bytes beyond its end read as 0.
     uint8_t HeaderByte(int index) const {
-        const int header = SectorOffset(format_.layout, format_.header.track, format_.header.sector);
+        const int header =
+            SectorOffset(format_.layout, format_.header.track, format_.header.sector);
         return image_.Byte(static_cast<uint64_t>(header) + static_cast<uint64_t>(index));
     }
 
@@ -78,9 +79,9 @@ int CountFreeBlocks(const Disk<Image>& disk) {
                     free += disk.HeaderByte(4 * track);
             }
             // The second side's map: a bit per free block on 53/0.
-            const bool doubleSided =
-                format == ImageFormat::G71 ||
-                (format != ImageFormat::G64 && SizeOf(disk.image()) == static_cast<uint64_t>(kD71Size));
+            const bool doubleSided = format == ImageFormat::G71 ||
+                                     (format != ImageFormat::G64 &&
+                                      SizeOf(disk.image()) == static_cast<uint64_t>(kD71Size));
             if (doubleSided) {
                 const std::span<const uint8_t> map = disk.image().Block(kSide2MapOffset);
                 for (size_t i = 0; i < map.size() && i < 105; ++i)
@@ -99,8 +100,8 @@ int CountFreeBlocks(const Disk<Image>& disk) {
             const int lastTrack = LastTrack(disk.format().layout);
             int free = 0;
             for (int low = 1, sector = 0; low <= lastTrack; low += 50, sector += 3)
-                free += CountInMap(disk.Block(38, sector), 6, 5, low,
-                                   std::min(low + 49, lastTrack), 39);
+                free += CountInMap(disk.Block(38, sector), 6, 5, low, std::min(low + 49, lastTrack),
+                                   39);
             return free;
         }
     }
@@ -227,8 +228,7 @@ Directory ReadDirectory(const FileBlocks& image) {
         return {};
     // The directory track in one read.
     const int track = format->firstDirectory.track;
-    image.ReadAhead(SectorOffset(format->layout, track, 0),
-                    SectorsOnTrack(format->layout, track));
+    image.ReadAhead(SectorOffset(format->layout, track, 0), SectorsOnTrack(format->layout, track));
     if (format->layout == Layout::C1571 && image.size() == static_cast<uint64_t>(kD71Size))
         image.ReadAhead(kSide2MapOffset, 1);
     return Read(image);

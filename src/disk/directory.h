@@ -38,8 +38,8 @@ struct Directory {
     int blocksFree = 0;
     bool geosDisk = false;                // header marks a GEOS formatted disk
     std::vector<DirectoryEntry> entries;  // directory order
-    bool ok = true;          // false when an entry named a first track beyond the disk's last
-    bool cpmDisk = false;    // a 1581 disk formatted for CP/M: its files are not in the directory
+    bool ok = true;            // false when an entry named a first track beyond the disk's last
+    bool cpmDisk = false;      // a 1581 disk formatted for CP/M: its files are not in the directory
     int unreadableBlocks = 0;  // G64 and G71: blocks that could not be decoded
 };
 

@@ -18,7 +18,7 @@ struct DiskImage {
     std::vector<uint8_t> bytes;
     // G64 and G71: why each block of `bytes` could not be decoded; empty for other formats.
     std::vector<SectorError> errors;
-    uint64_t size = 0;  // the file's real size, which may exceed what was read
+    uint64_t size = 0;     // the file's real size, which may exceed what was read
     std::string fileName;  // the file's name: a loose program file is listed under it
     bool loaded = false;
 

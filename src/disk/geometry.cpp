@@ -42,8 +42,7 @@ constexpr int Sectors(Layout layout, int track) {
         case Layout::C8050:
             return track >= 1 && track <= 77 ? ZoneSectors(k8050Zones, track) : 0;
         case Layout::C8250:
-            return track >= 1 && track <= 154 ? ZoneSectors(k8050Zones, (track - 1) % 77 + 1)
-                                              : 0;
+            return track >= 1 && track <= 154 ? ZoneSectors(k8050Zones, (track - 1) % 77 + 1) : 0;
     }
     return 0;
 }
@@ -113,8 +112,7 @@ int SectorOffset(Layout layout, int track, int sector) {
     const bool trackZeroIsOne = layout == Layout::C1571 || layout == Layout::C1541Extended;
     if (track == 0 && trackZeroIsOne)
         track = 1;
-    if (track < 1 || track > LastTrackOf(layout) || sector < 0 ||
-        sector >= Sectors(layout, track))
+    if (track < 1 || track > LastTrackOf(layout) || sector < 0 || sector >= Sectors(layout, track))
         return -1;
     return OffsetsOf(layout)[track] + kBlockSize * sector;
 }

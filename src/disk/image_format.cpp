@@ -1,7 +1,6 @@
 #include "disk/image_format.h"
 
 #include "disk/containers.h"
-
 #include "platform/path.h"
 #include "platform/text.h"
 
@@ -45,7 +44,7 @@ std::optional<ImageFormat> ImageFormatOf(std::string_view path) {
 }
 
 const char* FormatName(ImageFormat format) {
-    constexpr const char* kNames[] = {"D64", "D71", "D81", "D80", "D82", "G64",
+    constexpr const char* kNames[] = {"D64", "D71", "D81",  "D80", "D82", "G64",
                                       "G71", "T64", "Lynx", "P00", "PRG"};
     return kNames[static_cast<size_t>(format)];
 }

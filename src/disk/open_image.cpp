@@ -130,8 +130,8 @@ LoadResult LoadImage(const std::string& path, ImageFormat format, uint64_t size,
         image.bytes = std::move(disk.bytes);
         image.errors = std::move(disk.errors);
     } else if (IsContainer(format)) {
-        const Container container = ReadContainer(ContainerKindFor(format), image.bytes,
-                                                  image.fileName);
+        const Container container =
+            ReadContainer(ContainerKindFor(format), image.bytes, image.fileName);
         // A container with no files opens with an empty list.
         if (container.check != ContainerCheck::Read &&
             container.check != ContainerCheck::NoEntries) {

@@ -48,6 +48,8 @@ class MemoryWindow : public Window {
                                               const std::string& folder) override;
     void ShowAboutDialog() override { ++aboutDialogs_; }
     void ShowRenameDialog() override { ++renameDialogs_; }
+    void SetRecentImages(const std::vector<std::string>& paths) override { recent_ = paths; }
+    void OpenCollection(const std::string& folder) override { collections_.push_back(folder); }
     void EndDialog(int result) override { endResult_ = result; }
 
     // The answers of the next open-file dialogs, in order; nothing is a cancel.
@@ -73,6 +75,8 @@ class MemoryWindow : public Window {
     const std::vector<std::string>& openFileFolders() const { return openFileFolders_; }
     int aboutDialogs() const { return aboutDialogs_; }
     int renameDialogs() const { return renameDialogs_; }
+    const std::vector<std::string>& recentImages() const { return recent_; }
+    const std::vector<std::string>& collections() const { return collections_; }
     // The result the dialog ended with, or nothing while it runs.
     std::optional<int> endResult() const { return endResult_; }
     bool IsVisible(int id) const { return visible_.count(id) > 0; }
@@ -91,6 +95,8 @@ class MemoryWindow : public Window {
     std::set<int> enabled_;
     std::set<int> checked_;
     std::set<int> disabledMenuItems_;
+    std::vector<std::string> recent_;
+    std::vector<std::string> collections_;
     std::vector<std::string> navigations_;
     std::vector<std::pair<std::string, std::string>> openFileDialogs_;
     std::vector<std::string> openFileFolders_;

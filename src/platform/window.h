@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/message_box.h"
 #include "platform/styled_listing.h"
@@ -53,6 +54,11 @@ class Window : public MessageBoxHost {
                                                       const std::string& folder) = 0;
     virtual void ShowAboutDialog() = 0;
     virtual void ShowRenameDialog() = 0;
+
+    // File > Recent Images: the images and folders to offer, newest first; none disables it.
+    virtual void SetRecentImages(const std::vector<std::string>& paths) = 0;
+    // Shows a folder as a collection, as File > Open Folder does.
+    virtual void OpenCollection(const std::string& folder) = 0;
 
     // Ends the main dialog, and with it the program, with `result` (kIdOk or kIdCancel).
     virtual void EndDialog(int result) = 0;

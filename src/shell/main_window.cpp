@@ -311,6 +311,8 @@ void MainWindow::BuildMenus() {
     QMenu* file = menuBar()->addMenu("&File");
     add(file, ID_FILE_NEW, "&New", &CMyVarnelloDlg::OnFileNew);
     add(file, ID_FILE_OPEN, "&Open", &CMyVarnelloDlg::OnFileOpen);
+    recentMenu_ = file->addMenu("&Recent Images");
+    recentMenu_->setEnabled(false);
     add(file, ID_FILE_CLOSE, "&Close", &CMyVarnelloDlg::OnFileClose);
     add(file, ID_FILE_EXIT, "E&xit", &CMyVarnelloDlg::OnFileExit);
     QMenu* tokens = menuBar()->addMenu("BASIC Tokens");

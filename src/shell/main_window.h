@@ -88,6 +88,8 @@ class MainWindow : public QMainWindow, public platform::Window {
                                               const std::string& folder) override;
     void ShowAboutDialog() override;
     void ShowRenameDialog() override;
+    void SetRecentImages(const std::vector<std::string>& paths) override;
+    void OpenCollection(const std::string& folder) override;
     void EndDialog(int result) override;
 
   protected:
@@ -111,6 +113,7 @@ class MainWindow : public QMainWindow, public platform::Window {
 
     std::map<int, QWidget*> controls_;
     std::map<int, QAction*> actions_;
+    QMenu* recentMenu_ = nullptr;  // File > Recent Images
     QLabel* diskName_ = nullptr;
     QLabel* diskId_ = nullptr;
     QLabel* dosType_ = nullptr;

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
@@ -237,6 +238,23 @@ std::optional<std::string> MainWindow::OpenFileDialog(const std::string& title,
 void MainWindow::ShowAboutDialog() {
     CAboutDlg about(contactEmail, this);
     RunModal(about);
+}
+
+void MainWindow::SetRecentImages(const std::vector<std::string>& paths) {
+    recentMenu_->clear();
+    for (size_t i = 0; i < paths.size(); ++i) {
+        // The first nine get an access key; '&' in a path is written twice to show as itself.
+        QString text = QFile::decodeName(paths[i].c_str()).replace(u'&', "&&");
+        if (i < 9)
+            text = QString("&%1 %2").arg(i + 1).arg(text);
+        connect(recentMenu_->addAction(text), &QAction::triggered, this,
+                [this, i] { dialog_->OnRecentImage(static_cast<int>(i)); });
+    }
+    recentMenu_->setEnabled(!paths.empty());
+}
+
+void MainWindow::OpenCollection(const std::string& folder) {
+    (void)folder;
 }
 
 void MainWindow::ShowRenameDialog() {

@@ -58,10 +58,9 @@ int ReadFileChain(const disk::DiskImage& image, int firstTrack, int firstSector,
 }
 
 const disk::ContainerEntry* StoredFileAt(const disk::Directory& dir, int offset) {
-    const auto entry =
-        std::find_if(dir.entries.begin(), dir.entries.end(), [offset](const auto& entry) {
-            return entry.stored && entry.offset == offset;
-        });
+    const auto entry = std::find_if(
+        dir.entries.begin(), dir.entries.end(),
+        [offset](const auto& entry) { return entry.stored && entry.offset == offset; });
     return entry != dir.entries.end() ? &*entry->stored : nullptr;
 }
 

@@ -90,7 +90,8 @@ std::string FormatNameOf(std::string_view path) {
 
 std::pair<int, int> HeaderBlockOf(std::string_view path) {
     const std::optional<disk::ImageFormat> format = disk::ImageFormatOf(path);
-    const std::optional<disk::DiskFormat> disk = format ? disk::DiskFormatOf(*format) : std::nullopt;
+    const std::optional<disk::DiskFormat> disk =
+        format ? disk::DiskFormatOf(*format) : std::nullopt;
     return disk ? std::pair{disk->header.track, disk->header.sector} : std::pair{18, 0};
 }
 
@@ -162,8 +163,8 @@ WindowMessage WindowMessageFor(const ImageEvent& event) {
     return {"Unable to open file", MessageBoxKind::OkError};
 }
 
-std::optional<CheckedImage> CheckImage(const std::string& path,
-                                       const platform::ImageReader& reader, ImageEvents& events) {
+std::optional<CheckedImage> CheckImage(const std::string& path, const platform::ImageReader& reader,
+                                       ImageEvents& events) {
     const disk::ImageFile file = disk::CheckImageFile(path, reader);
     ImageEvent event{.outcome = ImageOutcome::CannotOpen,
                      .path = path,

@@ -22,8 +22,8 @@ struct CheckedImage {
 // stored block after block), asking `events` whether to go on when the size or the header look
 // wrong. Returns the file's size and format when the image may be read; nothing after the
 // outcome that refused it.
-std::optional<CheckedImage> CheckImage(const std::string& path,
-                                       const platform::ImageReader& reader, ImageEvents& events);
+std::optional<CheckedImage> CheckImage(const std::string& path, const platform::ImageReader& reader,
+                                       ImageEvents& events);
 
 // Loads a checked image whole (decoding a G64 or G71), reporting a file that cannot be read or
 // is not of its format, and asking about the header block of a decoded G64 or G71. False, with

@@ -30,7 +30,8 @@ std::optional<std::vector<uint8_t>> ReadListedFile(const CMyVarnelloDlg& dialog,
                         platform::MessageBoxKind::OkError);
         return std::nullopt;
     }
-    const int length = ReadFileChain(dialog.image(), values.firstTrack, values.firstSector, file, host);
+    const int length =
+        ReadFileChain(dialog.image(), values.firstTrack, values.firstSector, file, host);
     if (length <= 0)
         return std::vector<uint8_t>();
     return std::vector<uint8_t>(file.bytes.begin(), file.bytes.begin() + length);

@@ -91,6 +91,7 @@ void CMyVarnelloDlg::OnInitDialog() {
         window_.SetControlText(IDC_PETSCII_TEXT, ConverterNote(*m_strTmpViewPath));
     }
     ShowInstructions();
+    LoadRecentImages();
 }
 
 void CMyVarnelloDlg::UpdateData() {
@@ -106,6 +107,7 @@ OpenResult CMyVarnelloDlg::OpenImageFile(const std::string& path) {
     m_strImageFolder = ImageFolder(path);
     if (!OpenImage(path))
         return OpenResult::Refused;
+    RememberRecent(path);
     if (ReadDirectory()) {
         if (m_listing.cpmDisk)
             WindowEvents(window_).Report(MakeEvent(ImageOutcome::CpmDisk, path, m_image->size));

@@ -36,6 +36,8 @@ struct DialogOptions {
     // Nobody looks at the window (the command-line tool): a view is rendered when it is read
     // through RenderView, never because it is shown.
     bool viewsUnseen = false;
+    // The window keeps the recent images in the data folder; the command-line tool does not.
+    bool recentImages = true;
     // A tmpview on PATH that runs longer has hung: its file counts as not converted.
     std::chrono::milliseconds tmpViewTimeLimit{10000};
     // Where image files are read from; the file system when null.
@@ -76,6 +78,11 @@ class CMyVarnelloDlg {
     void OnFileExit();
     void OnHelpAbout();
     void OnDropFiles(const std::vector<std::string>& paths);
+    // File > Recent Images, item `index`: opens it, or removes it with a message when it has
+    // gone.
+    void OnRecentImage(int index);
+    // Puts an image or folder first in the recent images.
+    void RememberRecent(const std::string& path);
     // The About item of the system menu; false for the commands the window handles itself.
     bool OnSysCommand(int command);
     void OnClose();
@@ -98,6 +105,7 @@ class CMyVarnelloDlg {
     bool epyxBasic() const { return m_bEpyxBasic; }
     const std::string& dataFolder() const { return m_strDataFolder; }
     const std::string& instructionsPath() const { return m_strInstructionsPath; }
+    const std::vector<std::string>& recentImages() const { return m_recentImages; }
     const disk::DiskImage& image() const { return *m_image; }
     const disk::FileData& fileData() const { return *m_fileData; }
     const disk::Directory& directory() const { return *m_directory; }
@@ -112,6 +120,8 @@ class CMyVarnelloDlg {
 
   private:
     bool OpenImage(const std::string& path);
+    void LoadRecentImages();
+    void SaveRecentImages();
     bool ReadDirectory();
     void OnFileListSelectionChange();
     void RefillList(const DirRows& table, int n);
@@ -170,6 +180,7 @@ class CMyVarnelloDlg {
     std::string m_strDiskId;
     std::string m_strStatus;
     std::string m_strDataFolder;
+    std::vector<std::string> m_recentImages;  // newest first, kept in the data folder
     // Held by pointer so that this header, which the front ends include, names no disk header.
     std::unique_ptr<disk::DiskImage> m_image;
     std::unique_ptr<disk::FileData> m_fileData;

@@ -155,14 +155,15 @@ TEST_F(Cc1541Test, G64TrackThatCannotBeReadIsReportedWhereAFileRunsIntoIt) {
     size_t at = 0;
     for (int i = 3; i >= 0; --i)
         at = at * 256 + static_cast<uint8_t>(bytes[entry + static_cast<size_t>(i)]);
-    const size_t length = static_cast<uint8_t>(bytes[at]) + 256 * static_cast<uint8_t>(bytes[at + 1]);
+    const size_t length =
+        static_cast<uint8_t>(bytes[at]) + 256 * static_cast<uint8_t>(bytes[at + 1]);
     std::fill_n(bytes.begin() + static_cast<ptrdiff_t>(at + 2), length, '\x55');
     std::ofstream(g64, std::ios::binary | std::ios::trunc) << bytes;
 
     const ProcessResult dir = RunCli({"dir", g64});
     EXPECT_EQ(dir.status, 0) << dir.err;
-    EXPECT_EQ(Lines(dir.out)[4],
-              platform::Format("Status: %d sectors could not be read", disk::SectorsOnTrack(track)));
+    EXPECT_EQ(Lines(dir.out)[4], platform::Format("Status: %d sectors could not be read",
+                                                  disk::SectorsOnTrack(track)));
     const ProcessResult cat = RunCli({"cat", g64, "0"});
     EXPECT_EQ(cat.err, platform::Format("Error reading file!\n\nTrack %d, sector %d could not be "
                                         "read: header block not found.\n\nData may be "

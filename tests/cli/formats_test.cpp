@@ -30,8 +30,8 @@ struct NativeFile {
 };
 
 const std::vector<NativeFile> kNativeFiles = {
-    {"tiny", "prg", 2},         {"one block", "prg", 254},  {"two blocks", "prg", 255},
-    {"text", "seq", 1000},      {"user data", "usr", 509},  {"large", "prg", 30000},
+    {"tiny", "prg", 2},     {"one block", "prg", 254}, {"two blocks", "prg", 255},
+    {"text", "seq", 1000},  {"user data", "usr", 509}, {"large", "prg", 30000},
     {"odd.name", "prg", 3},
 };
 
@@ -236,13 +236,14 @@ TEST(FormatChecksTest, TooSmallDoubtfulSizeAndWrongHeaderLink) {
     const struct {
         const char* name;
         std::vector<uint8_t> bytes;
-        int status;    // without --yes
+        int status;       // without --yes
         const char* err;  // the start of the message
     } cases[] = {
         {"small.d81", std::vector<uint8_t>(1000), 2,
          "\"small.d81\"\n\nFile is too small to be a D81 file.\n\n          File size: 1000\n"
          "Minimum size: 399362"},
-        {"unlinked.d81", d81, 2, "\"unlinked.d81\"\n\nInvalid bytes found at:\n\nTrack: 40\nSector: 0"},
+        {"unlinked.d81", d81, 2,
+         "\"unlinked.d81\"\n\nInvalid bytes found at:\n\nTrack: 40\nSector: 0"},
         {"sound.d81", linked, 0, ""},
         {"errors.d81", withErrors, 0, ""},
         {"notgcr.g64", std::vector<uint8_t>(64, 'x'), 2,

@@ -3,9 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -385,11 +387,12 @@ class MainWindowTest : public QObject {
         // File Open: the dialog's title and filters, then the chosen file opens.
         w.dialogHandler = [](QDialog& dialog) {
             auto& files = dynamic_cast<QFileDialog&>(dialog);
-            QCOMPARE(files.nameFilters(),
-                     QStringList({"Commodore files (*.d64;*.d71;*.d81;*.d80;*.d82;*.g64;*.g71;*.t64;"
-                                  "*.lnx;*.p00;*.prg) (*.d64 *.d71 *.d81 *.d80 *.d82 *.g64 *.g71 "
-                                  "*.t64 *.lnx *.prg *.[pPsSuUrRdD][0-9][0-9])",
-                                  "All files, (*.*) (*)"}));
+            QCOMPARE(
+                files.nameFilters(),
+                QStringList({"Commodore files (*.d64;*.d71;*.d81;*.d80;*.d82;*.g64;*.g71;*.t64;"
+                             "*.lnx;*.p00;*.prg) (*.d64 *.d71 *.d81 *.d80 *.d82 *.g64 *.g71 "
+                             "*.t64 *.lnx *.prg *.[pPsSuUrRdD][0-9][0-9])",
+                             "All files, (*.*) (*)"}));
             files.selectFile(kDemoImage);
             QMetaObject::invokeMethod(&files, "accept");
         };
@@ -409,6 +412,23 @@ class MainWindowTest : public QObject {
         QCOMPARE(w.Text(IDC_STATUS), "No Disk");
         QCOMPARE(w.VisibleView(), IDC_BROWSER);
         QVERIFY(w.ShownText().contains("Browse D64 and D71 disk image files."));
+    }
+
+    // File > Recent Images offers the image opened last, first, and opens it again.
+    void recentImagesMenu() {
+        WindowHarness w;
+        w.Drop({kDemoImage});
+        w->menuAction(ID_FILE_CLOSE)->trigger();
+        QMenu* recent = nullptr;
+        for (QAction* action : w->menuBar()->actions().front()->menu()->actions()) {
+            if (action->menu() && action->text() == "&Recent Images")
+                recent = action->menu();
+        }
+        QVERIFY(recent && recent->isEnabled());
+        const QString demo = QFileInfo(kDemoImage).canonicalFilePath();
+        QCOMPARE(recent->actions().front()->text(), "&1 " + demo);
+        recent->actions().front()->trigger();
+        QCOMPARE(w.list()->rowCount(), 4);
     }
 
     void aboutBox_data() {
