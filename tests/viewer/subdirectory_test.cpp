@@ -6,6 +6,7 @@
 
 #include "support/d81_builder.h"
 #include "support/viewer_fixture.h"
+#include "viewer/listed_file.h"
 
 namespace varnello::viewer {
 namespace {
@@ -138,6 +139,18 @@ TEST_F(SubdirectoryTest, OtherRowsKeepEnterForTheStartAddress) {
     h.Select(0);
     h.dialog.OnFileListDoubleClick();
     EXPECT_EQ(Names(h.window), kRoot);
+}
+
+TEST_F(SubdirectoryTest, FilesAreSavedOutOfTheListedDirectoryButNoPartition) {
+    platform::MemoryWindow host;
+    EXPECT_FALSE(ReadListedFile(h.dialog, 0, host));
+    ASSERT_EQ(host.messages().size(), 1u);
+    EXPECT_EQ(host.messages()[0].text, "Nothing to display (partition)");
+    h.Select(0);
+    h.dialog.OnEnterKey();
+    EXPECT_FALSE(ReadListedFile(h.dialog, 0, host));  // ".."
+    EXPECT_EQ(ReadListedFile(h.dialog, 2, host), Bytes("HELLO"));
+    EXPECT_EQ(host.messages().size(), 1u);
 }
 
 TEST_F(SubdirectoryTest, SortingKeepsTheDotDotRowFirst) {
