@@ -89,7 +89,8 @@ void CMyVarnelloDlg::ShowSelectedFile(int enteredAddress) {
     for (int column = 0; column < kColumnCount; ++column) {
         row.text[column] = window_.ListItemText(mark, column);
     }
-    // A 1581 partition is a range of blocks, not a chain: none of it is read as a file.
+    // Rows that open or leave a 1581 sub-directory. A partition is a range of blocks, not a
+    // chain: none of it is read as a file.
     if (IsParentDirRow(row)) {
         ShowFolderPage("Parent directory: press Enter or double-click to go back to it");
         return;
