@@ -108,6 +108,17 @@ int CountFreeBlocks(const Disk<Image>& disk) {
     return 0;
 }
 
+// A 1581 sub-directory's maps have the layout of the disk's: tracks 1-40 on its sector 1, 41-80
+// on its sector 2. A partition lies wholly on one side of track 40.
+template <class Image>
+int CountFreeBlocks(const Disk<Image>& disk, const Subdirectory& sub) {
+    const bool low = sub.firstTrack < 40;
+    const int mapFirstTrack = low ? 1 : 41;
+    return CountInMap(disk.Block(sub.firstTrack, low ? 1 : 2),
+                      16 + 6 * static_cast<size_t>(sub.firstTrack - mapFirstTrack), 6,
+                      sub.firstTrack, sub.lastTrack, sub.firstTrack);
+}
+
 template <class Image>
 std::optional<int> LoadAddress(const Disk<Image>& disk, uint8_t type, int track, int sector) {
     if (type != 0x02 && type != 0x82 && type != 0xC2)
@@ -143,11 +154,14 @@ bool IsCpmDisk(const Directory& dir, const DiskFormat& format) {
            std::equal(std::begin(kCpmMark), std::end(kCpmMark), dir.entries[0].name.begin());
 }
 
+// The disk's directory, or the sub-directory `sub` of a 1581 disk whose header, maps and
+// directory `format` places on its first track.
 template <class Image>
-Directory ReadDisk(const Image& image, const DiskFormat& format) {
+Directory ReadDisk(const Image& image, const DiskFormat& format,
+                   const Subdirectory* sub = nullptr) {
     const Disk<Image> disk(image, format);
     Directory dir;
-    dir.blocksFree = CountFreeBlocks(disk);
+    dir.blocksFree = sub ? CountFreeBlocks(disk, *sub) : CountFreeBlocks(disk);
 
     dir.geosDisk = disk.HeaderByte(0xAD) == 'G' && disk.HeaderByte(0xAE) == 'E' &&
                    disk.HeaderByte(0xAF) == 'O' && disk.HeaderByte(0xB0) == 'S';
@@ -198,7 +212,7 @@ Directory ReadDisk(const Image& image, const DiskFormat& format) {
         }
         sector = nextSector;
     }
-    dir.cpmDisk = IsCpmDisk(dir, format);
+    dir.cpmDisk = !sub && IsCpmDisk(dir, format);
     if (dir.cpmDisk)
         dir.entries.clear();
     return dir;
@@ -232,6 +246,35 @@ Directory ReadDirectory(const FileBlocks& image) {
     if (format->layout == Layout::C1571 && image.size() == static_cast<uint64_t>(kD71Size))
         image.ReadAhead(kSide2MapOffset, 1);
     return Read(image);
+}
+
+bool IsPartition(const DiskImage& image, const DirectoryEntry& entry) {
+    return !entry.stored && image.layout() == Layout::C1581 && (entry.type & 7) == 5;
+}
+
+std::optional<Subdirectory> SubdirectoryOf(const DiskImage& image, const DirectoryEntry& entry) {
+    constexpr int kSectors = 40;  // on every 1581 track
+    if (!IsPartition(image, entry) || entry.firstSector != 0 || entry.blocks < 3 * kSectors ||
+        entry.blocks % kSectors != 0)
+        return std::nullopt;
+    const Subdirectory sub{entry.firstTrack, entry.firstTrack + entry.blocks / kSectors - 1};
+    if (sub.firstTrack < 1 || sub.lastTrack > LastTrack(Layout::C1581) ||
+        (sub.firstTrack <= 40 && sub.lastTrack >= 40))
+        return std::nullopt;
+    const std::span<const uint8_t> header =
+        image.Block(SectorOffset(Layout::C1581, sub.firstTrack, 0));
+    if (header.empty() || header[2] != 'D')
+        return std::nullopt;
+    return sub;
+}
+
+Directory ReadDirectory(const DiskImage& image, const Subdirectory& subdirectory) {
+    std::optional<DiskFormat> format = DiskFormatOf(image.format);
+    if (!format || format->layout != Layout::C1581)
+        return {};
+    format->header = {subdirectory.firstTrack, 0};
+    format->headerLink = format->firstDirectory = {subdirectory.firstTrack, 3};
+    return ReadDisk(image, *format, &subdirectory);
 }
 
 }  // namespace varnello::disk

@@ -52,4 +52,24 @@ Directory ReadDirectory(const DiskImage& image);
 class FileBlocks;
 Directory ReadDirectory(const FileBlocks& image);
 
+// A 1581 partition that holds a sub-directory: whole tracks from firstTrack to lastTrack, with
+// the header block on firstTrack sector 0, the block maps on sectors 1 and 2 and the directory
+// from sector 3.
+struct Subdirectory {
+    int firstTrack = 0;
+    int lastTrack = 0;
+};
+
+// Whether the entry is a partition (file type 5) of a 1581 disk: a range of blocks, no chain.
+bool IsPartition(const DiskImage& image, const DirectoryEntry& entry);
+
+// The sub-directory a partition entry holds: one that starts at sector 0 of a track, covers
+// whole tracks, at least three, leaves out track 40 and has a header block marked 'D'. Nothing
+// for any other entry.
+std::optional<Subdirectory> SubdirectoryOf(const DiskImage& image, const DirectoryEntry& entry);
+
+// The sub-directory's header and directory, read as the disk's own. Its free blocks are those of
+// its tracks but the first, which holds its header, maps and directory.
+Directory ReadDirectory(const DiskImage& image, const Subdirectory& subdirectory);
+
 }  // namespace varnello::disk

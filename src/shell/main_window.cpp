@@ -353,7 +353,15 @@ void MainWindow::ConnectEvents() {
     connect(viewButtons_, &QButtonGroup::idClicked, this,
             [this](int id) { dialog_->OnViewButton(id); });
     connect(revert_, &QPushButton::clicked, this, [this] { dialog_->OnRevert(); });
-    connect(enterButton_, &QPushButton::clicked, this, [this] { dialog_->OnStartAddressEnter(); });
+    connect(enterButton_, &QPushButton::clicked, this, [this] { dialog_->OnEnterKey(); });
+    // Queued: opening a sub-directory refills the list the double-click came from.
+    connect(
+        list_, &QTableWidget::cellDoubleClicked, this,
+        [this] {
+            if (!ListSignalsBlocked())
+                dialog_->OnFileListDoubleClick();
+        },
+        Qt::QueuedConnection);
 
     // Enter anywhere in the window goes to the hidden default button; Escape does nothing.
     for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {

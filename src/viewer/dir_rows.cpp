@@ -81,6 +81,17 @@ DirEntry FormatDirEntry(const disk::DirectoryEntry& entry, bool geosDisk) {
     return row;
 }
 
+DirEntry ParentDirRow() {
+    DirEntry row;
+    row.text[kColumnFileName] = "..";
+    row.text[kColumnType] = "dir";
+    return row;
+}
+
+bool IsParentDirRow(const DirEntry& row) {
+    return row.text[kColumnFileName] == ".." && row.text[kColumnType] == "dir";
+}
+
 std::string FormatDiskName(const disk::Directory& dir) {
     std::string name;
     for (const uint8_t byte : dir.diskName) {

@@ -36,6 +36,11 @@ using DirRows = std::vector<DirEntry>;
 // GEOS disk.
 DirEntry FormatDirEntry(const disk::DirectoryEntry& entry, bool geosDisk);
 
+// The first row of a sub-directory's list, which goes back to the directory that holds it:
+// name "..", type "dir" (a text no directory entry has), every other column empty.
+DirEntry ParentDirRow();
+bool IsParentDirRow(const DirEntry& row);
+
 // The disk name as the header shows it: translated, upper case.
 std::string FormatDiskName(const disk::Directory& dir);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "disk/directory.h"
 #include "platform/path.h"
 #include "platform/text.h"
 #include "render/basic_listing.h"
@@ -88,6 +89,19 @@ void CMyVarnelloDlg::ShowSelectedFile(int enteredAddress) {
     for (int column = 0; column < kColumnCount; ++column) {
         row.text[column] = window_.ListItemText(mark, column);
     }
+    // Rows that open or leave a 1581 sub-directory. A partition is a range of blocks, not a
+    // chain: none of it is read as a file.
+    if (IsParentDirRow(row)) {
+        ShowFolderPage("Parent directory: press Enter or double-click to go back to it");
+        return;
+    }
+    if (const disk::DirectoryEntry* listed = EntryAtRow(mark);
+        listed && disk::IsPartition(*m_image, *listed)) {
+        ShowFolderPage(disk::SubdirectoryOf(*m_image, *listed)
+                           ? "Sub-directory: press Enter or double-click to open it"
+                           : "Nothing to display (partition)");
+        return;
+    }
     const EntryValues entry = ReadEntryValues(row);
 
     const std::optional<SelectedFile> read = ReadSelectedFile(entry);
@@ -140,6 +154,11 @@ void CMyVarnelloDlg::ShowSelectedFile(int enteredAddress) {
 
     ChooseView(loadAddress, tmpSourceShown);
     ShowChosenView();
+}
+
+void CMyVarnelloDlg::ShowFolderPage(const std::string& message) {
+    window_.EnableControl(IDC_START_ADDRESS, false);
+    ShowMessagePage(message, false);
 }
 
 void CMyVarnelloDlg::ChooseView(int loadAddress, bool tmpSourceShown) {

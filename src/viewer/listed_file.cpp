@@ -1,5 +1,6 @@
 #include "viewer/listed_file.h"
 
+#include "disk/directory.h"
 #include "viewer/file_read.h"
 #include "viewer/first_block.h"
 
@@ -13,6 +14,12 @@ std::optional<std::vector<uint8_t>> ReadListedFile(const CMyVarnelloDlg& dialog,
         return std::nullopt;
     const size_t index = static_cast<size_t>(rows[row].entry);
     const ListedEntry& entry = dialog.listing().entries[index];
+    // A 1581 partition is a range of blocks, not a file's chain.
+    if (index < dialog.directory().entries.size() &&
+        disk::IsPartition(dialog.image(), dialog.directory().entries[index])) {
+        host.MessageBox("Nothing to display (partition)", platform::MessageBoxKind::OkError);
+        return std::nullopt;
+    }
     disk::FileData file;
     if (!entry.track) {
         const disk::ContainerEntry* stored = StoredFileAt(dialog.directory(), entry.offset);

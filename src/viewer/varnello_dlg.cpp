@@ -142,7 +142,12 @@ bool CMyVarnelloDlg::OpenImage(const std::string& path) {
 }
 
 bool CMyVarnelloDlg::ReadDirectory() {
-    *m_directory = disk::ReadDirectory(*m_image);
+    m_folders.clear();
+    return ListDirectory(disk::ReadDirectory(*m_image));
+}
+
+bool CMyVarnelloDlg::ListDirectory(disk::Directory read) {
+    *m_directory = std::move(read);
     const disk::Directory& dir = *m_directory;
     m_listing = ListingOf(dir, m_image->format);
     m_nBlocksFree = m_listing.blocksFree;
@@ -152,6 +157,8 @@ bool CMyVarnelloDlg::ReadDirectory() {
     m_strDiskId = m_listing.diskId;
     m_strDosType = m_listing.dosType;
     m_directoryRows.clear();
+    if (!m_folders.empty())
+        m_directoryRows.push_back(ParentDirRow());
     for (const ListedEntry& entry : m_listing.entries) {
         m_directoryRows.push_back(entry.texts);
     }
@@ -159,6 +166,61 @@ bool CMyVarnelloDlg::ReadDirectory() {
     RefillList(m_directoryRows, static_cast<int>(m_directoryRows.size()));
     UpdateData();
     return dir.ok;
+}
+
+const disk::DirectoryEntry* CMyVarnelloDlg::EntryAtRow(int row) const {
+    const DirRows& rows = listRows();
+    if (row < 0 || static_cast<size_t>(row) >= rows.size())
+        return nullptr;
+    const int entry = rows[static_cast<size_t>(row)].entry;
+    if (entry < 0 || static_cast<size_t>(entry) >= m_directory->entries.size())
+        return nullptr;
+    return &m_directory->entries[static_cast<size_t>(entry)];
+}
+
+bool CMyVarnelloDlg::OpenSelectedFolder() {
+    const int mark = window_.ListSelectionMark();
+    if (!m_image->loaded || mark < 0 || mark >= window_.ListItemCount() ||
+        static_cast<size_t>(mark) >= listRows().size())
+        return false;
+    int reselect = -1;  // the row of the sub-directory just left
+    if (IsParentDirRow(listRows()[static_cast<size_t>(mark)])) {
+        if (m_folders.empty())
+            return false;
+        reselect = m_folders.back().entry;
+        m_folders.pop_back();
+    } else {
+        const disk::DirectoryEntry* entry = EntryAtRow(mark);
+        const std::optional<disk::Subdirectory> sub =
+            entry ? disk::SubdirectoryOf(*m_image, *entry) : std::nullopt;
+        if (!sub)
+            return false;
+        m_folders.push_back(
+            {sub->firstTrack, sub->lastTrack, listRows()[static_cast<size_t>(mark)].entry});
+    }
+
+    m_nLastSelection = -1;
+    ShowMessagePage("Select a file", false);
+    if (m_folders.empty()) {
+        ListDirectory(disk::ReadDirectory(*m_image));
+    } else {
+        const OpenedFolder& folder = m_folders.back();
+        ListDirectory(
+            disk::ReadDirectory(*m_image, disk::Subdirectory{folder.firstTrack, folder.lastTrack}));
+    }
+    // Back in the directory that holds it, the sub-directory's row is selected again.
+    if (reselect >= 0) {
+        window_.ListSetSelectionMark(reselect + (m_folders.empty() ? 0 : 1));
+        OnFileListSelectionChange();
+    } else {
+        window_.ListSetSelectionMark(-1);
+    }
+    return true;
+}
+
+void CMyVarnelloDlg::OnEnterKey() {
+    if (!OpenSelectedFolder())
+        OnStartAddressEnter();
 }
 
 void CMyVarnelloDlg::RefillList(const DirRows& table, int n) {
@@ -183,7 +245,14 @@ void CMyVarnelloDlg::OnFileListSelectionChange() {
 
 void CMyVarnelloDlg::OnFileListHeaderClick(int column) {
     const int n = window_.ListItemCount();
-    SortRowsByColumn(m_sortRows, n, column);
+    // A sub-directory's ".." row stays first.
+    if (!m_sortRows.empty() && IsParentDirRow(m_sortRows.front()) && n > 0) {
+        DirRows rest(m_sortRows.begin() + 1, m_sortRows.end());
+        SortRowsByColumn(rest, n - 1, column);
+        std::move(rest.begin(), rest.end(), m_sortRows.begin() + 1);
+    } else {
+        SortRowsByColumn(m_sortRows, n, column);
+    }
     window_.ListDeleteAllItems();
     window_.ListSetSelectionMark(-1);
     m_nLastSelection = -1;
@@ -225,6 +294,7 @@ void CMyVarnelloDlg::OnDropFiles(const std::vector<std::string>& paths) {
 
 void CMyVarnelloDlg::OnFileClose() {
     m_nLastSelection = -1;
+    m_folders.clear();
     m_nShownView = ViewBasic;
     window_.ListDeleteAllItems();
     window_.ListSetSelectionMark(-1);

@@ -22,6 +22,7 @@
 namespace varnello::disk {
 struct DiskImage;
 struct Directory;
+struct DirectoryEntry;
 struct FileData;
 }  // namespace varnello::disk
 
@@ -69,6 +70,11 @@ class CMyVarnelloDlg {
     void OnViewButton(int id);
     // False when the entry was refused with a message.
     bool OnStartAddressEnter();
+    // The Enter key and a double-click on a row: a 1581 sub-directory's row lists its entries,
+    // its ".." row goes back. Enter on any other row is the start-address entry; a double-click
+    // there does nothing more than its click.
+    void OnEnterKey();
+    void OnFileListDoubleClick() { OpenSelectedFolder(); }
     void OnEpyxBasic();
 
     // Menu commands, dropped files, the system menu and the window's close request.
@@ -111,8 +117,8 @@ class CMyVarnelloDlg {
     const disk::Directory& directory() const { return *m_directory; }
     const DirRows& directoryRows() const { return m_directoryRows; }
     const DirRows& sortRows() const { return m_sortRows; }
-    // The directory of the image opened last, as values, and the rows the list shows now
-    // (each names its entry there).
+    // The directory listed (the image's, or the sub-directory opened in it), as values, and the
+    // rows the list shows now (each names its entry there; a ".." row none).
     const ImageListing& listing() const { return m_listing; }
     const DirRows& listRows() const { return m_bSortedRowsShown ? m_sortRows : m_directoryRows; }
     int firstAddress() const { return m_nFirstAddress; }
@@ -123,6 +129,14 @@ class CMyVarnelloDlg {
     void LoadRecentImages();
     void SaveRecentImages();
     bool ReadDirectory();
+    // Lists `dir` as the directory shown: header fields, rows, and a ".." row first inside a
+    // sub-directory. Returns dir.ok.
+    bool ListDirectory(disk::Directory dir);
+    // Opens the sub-directory of the selected row, or goes back from its ".." row; false for
+    // any other row.
+    bool OpenSelectedFolder();
+    // The directory entry the list shows at `row`; null for a ".." row or none.
+    const disk::DirectoryEntry* EntryAtRow(int row) const;
     void OnFileListSelectionChange();
     void RefillList(const DirRows& table, int n);
 
@@ -138,6 +152,8 @@ class CMyVarnelloDlg {
     // Picks the view for a file from its load address and whether it was shown as a Turbo
     // Macro Pro source, and the status line that goes with it.
     void ChooseView(int loadAddress, bool tmpSourceShown);
+    // The page of a row that is a partition or a sub-directory's "..": no file to view.
+    void ShowFolderPage(const std::string& message);
     void ShowChosenView();
     // Renders the view the window is about to show, unless the window is never looked at.
     void RenderShownView(ViewMode view) {
@@ -184,7 +200,15 @@ class CMyVarnelloDlg {
     // Held by pointer so that this header, which the front ends include, names no disk header.
     std::unique_ptr<disk::DiskImage> m_image;
     std::unique_ptr<disk::FileData> m_fileData;
-    std::unique_ptr<disk::Directory> m_directory;  // as read when the image was opened
+    std::unique_ptr<disk::Directory> m_directory;  // the directory listed
+    // The sub-directories opened from the image's directory down to the one listed, each with
+    // its entry's place in the directory that holds it; empty while the image's is listed.
+    struct OpenedFolder {
+        int firstTrack = 0;
+        int lastTrack = 0;
+        int entry = 0;
+    };
+    std::vector<OpenedFolder> m_folders;
     int m_nBlocksFree = 0;
     ViewMode m_nViewMode = ViewBasic;
     int m_nLoadAddress = 0;

@@ -17,6 +17,7 @@
 #include "shell/command_line.h"
 #include "shell/file_list.h"
 #include "shell/rename_dlg.h"
+#include "support/d81_builder.h"
 #include "support/image_builder.h"
 #include "window_harness.h"
 
@@ -163,6 +164,26 @@ class MainWindowTest : public QObject {
                  "Precede hexadecimal numbers with a \"$\"\n\nFor example: $C000");
         QCOMPARE(w.messages[0].icon, QMessageBox::Critical);
         QCOMPARE(w.messages[0].caption, "Varnello");
+    }
+
+    void subdirectoryOpensByDoubleClickAndEnter() {
+        test::D81Builder disk;
+        disk.FormatSubdirectory(40, 50, 52, "SUB DISK");
+        disk.SetEntry({40, 3}, 0, {.type = 0x85, .first = {50, 0}, .name = "SUB", .blocks = 120});
+        disk.WriteOneBlockFile(50, {51, 0}, test::Bytes("INNER"));
+        disk.SetEntry({50, 3}, 0, {.type = 0x81, .first = {51, 0}, .name = "INNER"});
+        WindowHarness w;
+        w.Drop({QString::fromStdString(disk.Save("sub.d81"))});
+        QCOMPARE(w.Column(1), QStringList({"sub"}));
+        w.ClickRow(0);  // a double-click's first press and release
+        const QRect cell = w.list()->visualItemRect(w.list()->item(0, 1));
+        QTest::mouseDClick(w.list()->viewport(), Qt::LeftButton, {}, cell.center());
+        QTRY_COMPARE(w.Column(1), QStringList({"..", "inner"}));
+        w.ClickRow(0);
+        QTest::keyClick(w.list(), Qt::Key_Return);
+        QCOMPARE(w.Column(1), QStringList({"sub"}));
+        QCOMPARE(w.list()->currentRow(), 0);
+        QVERIFY(w.messages.empty());
     }
 
     void escapeIsIgnored() {
