@@ -385,11 +385,12 @@ class MainWindowTest : public QObject {
         // File Open: the dialog's title and filters, then the chosen file opens.
         w.dialogHandler = [](QDialog& dialog) {
             auto& files = dynamic_cast<QFileDialog&>(dialog);
-            QCOMPARE(files.nameFilters(),
-                     QStringList({"Commodore files (*.d64;*.d71;*.d81;*.d80;*.d82;*.g64;*.g71;*.t64;"
-                                  "*.lnx;*.p00;*.prg) (*.d64 *.d71 *.d81 *.d80 *.d82 *.g64 *.g71 "
-                                  "*.t64 *.lnx *.prg *.[pPsSuUrRdD][0-9][0-9])",
-                                  "All files, (*.*) (*)"}));
+            QCOMPARE(
+                files.nameFilters(),
+                QStringList({"Commodore files (*.d64;*.d71;*.d81;*.d80;*.d82;*.g64;*.g71;*.t64;"
+                             "*.lnx;*.p00;*.prg) (*.d64 *.d71 *.d81 *.d80 *.d82 *.g64 *.g71 "
+                             "*.t64 *.lnx *.prg *.[pPsSuUrRdD][0-9][0-9])",
+                             "All files, (*.*) (*)"}));
             files.selectFile(kDemoImage);
             QMetaObject::invokeMethod(&files, "accept");
         };
@@ -515,6 +516,7 @@ int RunListingPageTests(int argc, char** argv);
 int RunLineViewAccessibilityTests(int argc, char** argv);
 int RunDataFolderTests(int argc, char** argv);
 int RunWindowFitTests(int argc, char** argv);
+int RunFindBarTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
     // Nothing a test does reaches the user's own data folder.
@@ -524,7 +526,8 @@ int main(int argc, char** argv) {
     MainWindowTest tests;
     const int failed = QTest::qExec(&tests, argc, argv);
     return failed + RunListingPageTests(argc, argv) + RunLineViewAccessibilityTests(argc, argv) +
-           RunDataFolderTests(argc, argv) + RunWindowFitTests(argc, argv);
+           RunDataFolderTests(argc, argv) + RunWindowFitTests(argc, argv) +
+           RunFindBarTests(argc, argv);
 }
 
 #include "main_window_test.moc"
