@@ -385,12 +385,11 @@ class MainWindowTest : public QObject {
         // File Open: the dialog's title and filters, then the chosen file opens.
         w.dialogHandler = [](QDialog& dialog) {
             auto& files = dynamic_cast<QFileDialog&>(dialog);
-            QCOMPARE(
-                files.nameFilters(),
-                QStringList({"Commodore files (*.d64;*.d71;*.d81;*.d80;*.d82;*.g64;*.g71;*.t64;"
-                             "*.lnx;*.p00;*.prg) (*.d64 *.d71 *.d81 *.d80 *.d82 *.g64 *.g71 "
-                             "*.t64 *.lnx *.prg *.[pPsSuUrRdD][0-9][0-9])",
-                             "All files, (*.*) (*)"}));
+            QCOMPARE(files.nameFilters(),
+                     QStringList({"Commodore files (*.d64;*.d71;*.d81;*.d80;*.d82;*.g64;*.g71;*.t64;"
+                                  "*.lnx;*.p00;*.prg) (*.d64 *.d71 *.d81 *.d80 *.d82 *.g64 *.g71 "
+                                  "*.t64 *.lnx *.prg *.[pPsSuUrRdD][0-9][0-9])",
+                                  "All files, (*.*) (*)"}));
             files.selectFile(kDemoImage);
             QMetaObject::invokeMethod(&files, "accept");
         };
