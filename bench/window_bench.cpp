@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QTableWidget>
 #include <filesystem>
 
@@ -12,6 +13,9 @@
 #include "platform/memory_window.h"
 #include "platform/posix_files.h"
 #include "platform/posix_process.h"
+#include "platform/text_find.h"
+#include "shell/find_bar.h"
+#include "shell/line_view.h"
 #include "shell/main_window.h"
 #include "viewer/varnello_dlg.h"
 
@@ -96,6 +100,59 @@ void SwitchToAssemblyWindow(benchmark::State& state, const std::string& image) {
     }
 }
 
+// The largest file's 2.5 MB disassembly in sight, the find bar open: its last line put in the
+// find field, until the matches are marked, the view has scrolled to the end and painted
+// ("window"), or the first key of a search, "a", which is found hundreds of thousands of times
+// ("window/first-key"). "core" is the matching of the last line alone, on the view's text as
+// UTF-8.
+void FindInViewWindow(benchmark::State& state, const std::string& image, bool firstKey) {
+    shell::MainWindow window(Options());
+    window.Start();
+    window.show();
+    window.OpenDroppedFiles({image});
+    window.list()->setCurrentCell(kLargeRow, 0);
+    QApplication::processEvents();
+    static_cast<QAbstractButton*>(window.control(viewer::IDC_VIEW_ASSEMBLY))->click();
+    QApplication::processEvents();
+    const QString text = window.textView(viewer::IDC_ASSEMBLY_TEXT)->Text();
+    QString lines = text;
+    while (lines.endsWith(u'\n')) {
+        lines.chop(1);
+    }
+    const QString needle = firstKey ? QString("a") : lines.section(u'\n', -1);
+    shell::FindBar* bar = window.findBar();
+    bar->Open();
+    for (auto _ : state) {
+        state.PauseTiming();
+        bar->field()->clear();
+        QApplication::processEvents();
+        window.grab();
+        state.ResumeTiming();
+        bar->field()->setText(needle);
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(window.grab());
+    }
+    if (!firstKey && bar->MatchCount() != 1)
+        state.SkipWithError("the last line was not found once");
+    state.counters["matches"] = bar->MatchCount();
+    state.counters["bytes"] = static_cast<double>(text.toUtf8().size());
+}
+
+void FindInViewCore(benchmark::State& state, const std::string& image) {
+    shell::MainWindow window(Options());
+    window.Start();
+    window.OpenDroppedFiles({image});
+    window.list()->setCurrentCell(kLargeRow, 0);
+    window.dialog().OnViewButton(viewer::IDC_VIEW_ASSEMBLY);
+    const QString shown = window.textView(viewer::IDC_ASSEMBLY_TEXT)->Text();
+    const std::string text = shown.toStdString();
+    const std::string lastLine = shown.trimmed().section(u'\n', -1).toStdString();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(platform::FindAll(text, lastLine, false));
+    }
+    state.counters["bytes"] = static_cast<double>(text.size());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -116,6 +173,11 @@ int main(int argc, char** argv) {
     add("SelectLargeBasic/window", SelectWindow, basic);
     add("SelectSymbolBasic/core", SelectCore, symbols);
     add("SelectSymbolBasic/window", SelectWindow, symbols);
+    add("FindInView/core", FindInViewCore, largest);
+    benchmark::RegisterBenchmark("FindInView/window", FindInViewWindow, largest, false)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("FindInView/window/first-key", FindInViewWindow, largest, true)
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

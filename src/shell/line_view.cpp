@@ -55,6 +55,8 @@ void LineView::SetWrap(bool wrap) {
 
 void LineView::ShowFromTheStart() {
     anchor_ = cursor_ = 0;
+    matches_.clear();
+    currentMatch_ = -1;
     layoutValid_ = false;
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
@@ -63,6 +65,7 @@ void LineView::ShowFromTheStart() {
         viewport()->update();
         NotifyText();
     }
+    emit textReplaced();
 }
 
 void LineView::SetText(std::string text) {
@@ -289,11 +292,48 @@ QColor LineView::ColorAt(int offset, int* runEnd) const {
     return palette().color(QPalette::Text);
 }
 
+int LineView::MatchAt(int offset, int* end) const {
+    // The first match that ends after `offset`.
+    const auto found = std::upper_bound(
+        matches_.begin(), matches_.end(), offset,
+        [](int value, const Span& span) { return value < span.start + span.length; });
+    if (found == matches_.end()) {
+        *end = INT_MAX;
+        return -1;
+    }
+    if (found->start > offset) {
+        *end = found->start;
+        return -1;
+    }
+    *end = found->start + found->length;
+    return static_cast<int>(found - matches_.begin());
+}
+
+void LineView::PaintMatches(QPainter& painter, const Row& row, int y) const {
+    const int left = kMargin - horizontalScrollBar()->value();
+    const int end = row.start + row.length;
+    int pos = row.start;
+    while (pos < end) {
+        int next = INT_MAX;
+        const int match = MatchAt(pos, &next);
+        next = std::min(next, end);
+        if (match >= 0) {
+            const int from = ColumnOf(row, pos);
+            const int to = ColumnOf(row, next);
+            painter.fillRect(left + from * charWidth_, y, (to - from) * charWidth_, lineHeight_,
+                             MatchBackground(match == currentMatch_));
+        }
+        pos = next;
+    }
+}
+
 void LineView::PaintRow(QPainter& painter, const Row& row, int y) const {
     const int left = kMargin - horizontalScrollBar()->value();
     const int selFrom = std::min(anchor_, cursor_);
     const int selTo = std::max(anchor_, cursor_);
     const int end = row.start + row.length;
+    if (!matches_.empty())
+        PaintMatches(painter, row, y);
     if (selFrom < selTo && selFrom <= end && selTo > row.start) {
         const int from = ColumnOf(row, std::max(selFrom, row.start));
         // A selection that goes on past the end of the row shows one more cell.
@@ -308,11 +348,17 @@ void LineView::PaintRow(QPainter& painter, const Row& row, int y) const {
         QColor color = ColorAt(pos, &runEnd);
         const bool selected = pos >= selFrom && pos < selTo;
         int next = std::min(end, runEnd);
+        int matchEnd = INT_MAX;
+        const bool found = !matches_.empty() && MatchAt(pos, &matchEnd) >= 0;
+        next = std::min(next, matchEnd);
         if (selected) {
             next = std::min(next, selTo);
             color = palette().color(QPalette::HighlightedText);
-        } else if (selFrom > pos) {
-            next = std::min(next, selFrom);
+        } else {
+            if (selFrom > pos)
+                next = std::min(next, selFrom);
+            if (found)
+                color = MatchForeground();
         }
         // Tabs are gaps; the pieces between them are drawn at their own columns.
         int piece = pos;
@@ -494,6 +540,31 @@ void LineView::MoveCursor(int offset, bool extend) {
 
 void LineView::EnsureCursorVisible() {
     ScrollTo(cursor_);
+}
+
+QColor LineView::MatchBackground(bool current) {
+    return current ? QColor(255, 150, 50) : QColor(255, 230, 80);
+}
+
+void LineView::SetMatches(std::vector<Span> matches, int current) {
+    matches_ = std::move(matches);
+    SetCurrentMatch(current);
+}
+
+void LineView::SetCurrentMatch(int current) {
+    currentMatch_ = current >= 0 && current < static_cast<int>(matches_.size()) ? current : -1;
+    if (currentMatch_ >= 0) {
+        const Span& match = matches_[currentMatch_];
+        Layout();
+        // A match out of sight comes to the middle of the view, as far as the text allows.
+        QScrollBar* vertical = verticalScrollBar();
+        const int row = RowOf(match.start);
+        if (row < vertical->value() || row >= vertical->value() + vertical->pageStep())
+            vertical->setValue(row - vertical->pageStep() / 2);
+        ScrollTo(match.start + match.length);
+        ScrollTo(match.start);
+    }
+    viewport()->update();
 }
 
 void LineView::ScrollTo(int offset) {

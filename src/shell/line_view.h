@@ -25,6 +25,10 @@ class LineView : public QAbstractScrollArea {
         int length;
         QColor color;
     };
+    struct Span {
+        int start;  // offset in the text
+        int length;
+    };
 
     explicit LineView(QWidget* parent = nullptr);
 
@@ -56,6 +60,20 @@ class LineView : public QAbstractScrollArea {
     int OffsetAtPoint(QPoint point) const { return OffsetAt(point); }
     // Scrolls the character at `offset` into sight.
     void ScrollTo(int offset);
+
+    // Marks found text: `matches` in ascending order, not overlapping; `current` (an index, or
+    // -1) in a colour of its own, brought into sight. New text clears the marks.
+    void SetMatches(std::vector<Span> matches, int current);
+    void SetCurrentMatch(int current);
+    const std::vector<Span>& Matches() const { return matches_; }
+    int CurrentMatch() const { return currentMatch_; }
+    // Found text is dark on yellow, the current match on orange, whatever the theme.
+    static QColor MatchBackground(bool current);
+    static QColor MatchForeground() { return {0, 0, 0}; }
+
+  signals:
+    // New text was set: marks made for the old text are gone.
+    void textReplaced();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -93,6 +111,9 @@ class LineView : public QAbstractScrollArea {
     void EnsureCursorVisible();
     void PaintRow(QPainter& painter, const Row& row, int y) const;
     QColor ColorAt(int offset, int* runEnd) const;
+    // The index of the match holding `offset`, or -1; `*end` is where that answer changes.
+    int MatchAt(int offset, int* end) const;
+    void PaintMatches(QPainter& painter, const Row& row, int y) const;
     // Tells a screen reader that the caret or the selection moved, or that the text changed.
     void NotifyCursor();
     void NotifyText();
@@ -103,6 +124,8 @@ class LineView : public QAbstractScrollArea {
     mutable bool hasPending_ = false;
     mutable QString text_;
     std::vector<ColorRun> runs_;
+    std::vector<Span> matches_;
+    int currentMatch_ = -1;
     mutable std::vector<Row> rows_;
     mutable bool layoutValid_ = false;
     mutable int layoutColumns_ = 0;

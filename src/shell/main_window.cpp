@@ -19,11 +19,13 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QTableWidget>
+#include <QTextBrowser>
 #include <QTimer>
 #include <cmath>
 
 #include "shell/explorer.h"
 #include "shell/file_list.h"
+#include "shell/find_bar.h"
 #include "shell/fonts.h"
 #include "shell/line_view.h"
 #include "shell/window_size.h"
@@ -190,6 +192,14 @@ void MainWindow::BuildControls() {
         textViews_[id] = view;
         controls_[id] = view;
     }
+    findBar_ = new FindBar([this] { return ShownView(); }, viewArea_);
+    for (QWidget* view : {static_cast<QWidget*>(explorer_->browser()),
+                          static_cast<QWidget*>(explorer_->listingView())}) {
+        findBar_->Watch(view);
+    }
+    for (const auto& [id, view] : textViews_) {
+        findBar_->Watch(view);
+    }
 
     controls_[IDC_FILE_LIST] = list_;
     controls_[IDC_STATUS] = status_;
@@ -253,6 +263,7 @@ void MainWindow::BuildLayout() {
     for (const auto& [id, view] : textViews_) {
         views->addWidget(view, 0, 0);
     }
+    views->addWidget(findBar_, 1, 0);
 
     auto* statusRow = new QHBoxLayout;
     statusRow->addWidget(new QLabel("Status:", central));
@@ -363,12 +374,29 @@ void MainWindow::ConnectEvents() {
         },
         Qt::QueuedConnection);
 
-    // Enter anywhere in the window goes to the hidden default button; Escape does nothing.
+    // Enter anywhere in the window (but the find field) goes to the hidden default button;
+    // Escape only closes the find bar.
     for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
         connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, enterButton_,
                 &QPushButton::click);
     }
-    new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, findBar_,
+            &FindBar::Close);
+    const std::pair<QKeySequence, void (FindBar::*)()> findKeys[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_F), &FindBar::Open},
+        {QKeySequence(Qt::Key_F3), &FindBar::Next},
+        {QKeySequence(Qt::SHIFT | Qt::Key_F3), &FindBar::Previous}};
+    for (const auto& [keys, slot] : findKeys) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, findBar_, slot);
+    }
+}
+
+QWidget* MainWindow::ShownView() const {
+    for (const auto& [id, view] : textViews_) {
+        if (view->isVisible())
+            return view;
+    }
+    return explorer_->isVisible() ? explorer_->currentWidget() : nullptr;
 }
 
 void MainWindow::OpenDroppedFiles(const std::vector<std::string>& paths) {

@@ -26,6 +26,7 @@ class QTableWidget;
 namespace varnello::shell {
 
 class CExplorer1;
+class FindBar;
 class LineView;
 
 class MainWindow : public QMainWindow, public platform::Window {
@@ -59,6 +60,7 @@ class MainWindow : public QMainWindow, public platform::Window {
     QTableWidget* list() const { return list_; }
     CExplorer1* explorer() const { return explorer_; }
     LineView* textView(int id) const;
+    FindBar* findBar() const { return findBar_; }
     QAction* menuAction(int commandId) const;
     // The result EndDialog ended the window with, or nothing while it runs.
     std::optional<int> endResult() const { return endResult_; }
@@ -104,6 +106,8 @@ class MainWindow : public QMainWindow, public platform::Window {
     void ApplyFonts();
     void ConnectEvents();
     int RunModal(QDialog& dialog);
+    // The view in sight: a line view, the browser view's page, or nullptr.
+    QWidget* ShownView() const;
     // The list refills itself for the dialog; its signals must not reach the dialog meanwhile.
     bool ListSignalsBlocked() const { return listUpdates_ > 0; }
 
@@ -128,6 +132,7 @@ class MainWindow : public QMainWindow, public platform::Window {
     CExplorer1* explorer_ = nullptr;
     std::map<int, LineView*> textViews_;
     QWidget* viewArea_ = nullptr;
+    FindBar* findBar_ = nullptr;
 
     int listUpdates_ = 0;
     bool insideCloseEvent_ = false;

@@ -556,6 +556,7 @@ int RunListingPageTests(int argc, char** argv);
 int RunLineViewAccessibilityTests(int argc, char** argv);
 int RunDataFolderTests(int argc, char** argv);
 int RunWindowFitTests(int argc, char** argv);
+int RunFindBarTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
     // Nothing a test does reaches the user's own data folder.
@@ -565,7 +566,8 @@ int main(int argc, char** argv) {
     MainWindowTest tests;
     const int failed = QTest::qExec(&tests, argc, argv);
     return failed + RunListingPageTests(argc, argv) + RunLineViewAccessibilityTests(argc, argv) +
-           RunDataFolderTests(argc, argv) + RunWindowFitTests(argc, argv);
+           RunDataFolderTests(argc, argv) + RunWindowFitTests(argc, argv) +
+           RunFindBarTests(argc, argv);
 }
 
 #include "main_window_test.moc"
