@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "disk/geometry.h"
+#include "platform/path.h"
+#include "platform/text.h"
 
 namespace varnello::disk {
 namespace {
@@ -10,29 +12,16 @@ namespace {
 constexpr uint8_t kPad = 0xA0;  // shifted space, the padding of disk directory names
 constexpr uint8_t kReturn = 0x0D;
 
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool IsDigit(uint8_t c) {
     return c >= '0' && c <= '9';
 }
 
-// The part of a path after its last slash.
-std::string_view BaseName(std::string_view path) {
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
 // The extension of a file name without its dot, lower-cased; empty when there is none.
 std::string Extension(std::string_view fileName) {
-    const std::string_view base = BaseName(fileName);
-    const size_t dot = base.find_last_of('.');
-    if (dot == std::string_view::npos)
-        return {};
-    std::string extension(base.substr(dot + 1));
-    std::transform(extension.begin(), extension.end(), extension.begin(), Lower);
-    return extension;
+    std::string_view extension = platform::PathFindExtension(fileName);
+    if (!extension.empty())
+        extension.remove_prefix(1);
+    return platform::ToLowerAscii(extension);
 }
 
 // .d64, .d71, .d80, .d81 and .d82 name disk images, not PC64 files of deleted files.
@@ -369,7 +358,7 @@ Container ReadP00(std::span<const uint8_t> file, std::string_view fileName) {
 Container ReadPrg(std::span<const uint8_t> file, std::string_view fileName) {
     Container container;
     container.kind = ContainerKind::Prg;
-    std::string_view base = BaseName(fileName);
+    std::string_view base = platform::PathFindFileName(fileName);
     if (Extension(base) == "prg")
         base.remove_suffix(4);
     // Lower-case ASCII letters become the letters of unshifted PETSCII.
