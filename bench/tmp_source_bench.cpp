@@ -28,7 +28,8 @@ std::vector<uint8_t> LargestSource() {
     const varnello::disk::ImageFile file = varnello::disk::CheckImageFile(path, reader);
     varnello::disk::DiskImage image;
     if (file.check != varnello::disk::FileCheck::Accepted ||
-        !varnello::disk::LoadImage(path, file.size, reader, image))
+        varnello::disk::LoadImage(path, file.format, file.size, reader, image).load !=
+            varnello::disk::Load::Loaded)
         return {};
     const varnello::disk::Directory dir = varnello::disk::ReadDirectory(image);
     if (dir.entries.size() <= kRow)

@@ -3,6 +3,7 @@
 // file of every D64 and D71, for fuzz_gcr and fuzz_container (and fuzz_image) the G64, G71 and
 // container files, a G64 or G71 cut down to the tracks around its directory.
 // Usage: make_seeds OUT_FOLDER FILE...
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -127,7 +128,8 @@ void WriteOtherSeeds(const std::filesystem::path& out, const std::string& path) 
     if (!format || *format == disk::ImageFormat::D64 || *format == disk::ImageFormat::D71)
         return;
     const std::vector<uint8_t> file = ReadWhole(path);
-    const std::string stem = std::filesystem::path(path).stem().string();
+    // With the extension: a G64 and a G71 may share their stem.
+    const std::string stem = std::filesystem::path(path).filename().string();
     const size_t index = static_cast<size_t>(
         std::find(std::begin(fuzz::kOtherFormats), std::end(fuzz::kOtherFormats), *format) -
         std::begin(fuzz::kOtherFormats));
