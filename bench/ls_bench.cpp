@@ -1,5 +1,8 @@
 // A collection of 10,000 images made of copies of the corpus images: `varnello-cli ls` over the
 // whole folder beside `varnello-cli dir` run once per image. Counters give images per second.
+// A second collection mixes in copies of the files of the other formats (D81, D80, D82, G64,
+// G71, T64, P00): its counter of D64 images a second counts the 10,000 only, the time spent
+// on the other files included.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -15,12 +18,15 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kImages = 10000;
+// Copies of each file of another format in the mixed collection: 100 files among the 10,000.
+constexpr int kOtherFormatCopies = 10;
 
 struct Collection {
     fs::path folder;
-    std::vector<std::string> images;
+    std::vector<std::string> images;  // the D64 and D71 copies
+    size_t otherFiles = 0;
 
-    Collection() {
+    explicit Collection(int otherFormatCopies) {
         char pattern[] = "/tmp/varnello-ls-bench-XXXXXX";
         folder = mkdtemp(pattern);
         std::vector<fs::path> corpus;
@@ -39,17 +45,35 @@ struct Collection {
             fs::copy_file(source, target);
             images.push_back(target.string());
         }
+        const fs::path others = fs::path(VARNELLO_CORPUS_DIR).parent_path() / "corpus-formats";
+        for (const auto& item : fs::directory_iterator(others, error)) {
+            if (item.path().extension() == ".tsv")
+                continue;
+            // Spread over the subfolders, as a collection would have them.
+            for (int i = 0; i < otherFormatCopies; ++i) {
+                const fs::path target =
+                    folder / std::to_string(otherFiles % 100) /
+                    ("other" + std::to_string(otherFiles) + item.path().extension().string());
+                fs::create_directories(target.parent_path());
+                fs::copy_file(item.path(), target);
+                ++otherFiles;
+            }
+        }
     }
     ~Collection() { fs::remove_all(folder); }
 };
 
 const Collection& BenchCollection() {
-    static const Collection collection;
+    static const Collection collection(0);
     return collection;
 }
 
-void BM_LsCollection(benchmark::State& state) {
-    const Collection& collection = BenchCollection();
+const Collection& MixedCollection() {
+    static const Collection collection(kOtherFormatCopies);
+    return collection;
+}
+
+void LsCollection(benchmark::State& state, const Collection& collection) {
     if (collection.images.empty()) {
         state.SkipWithError("no corpus images");
         return;
@@ -63,8 +87,21 @@ void BM_LsCollection(benchmark::State& state) {
     state.counters["images/s"] =
         benchmark::Counter(static_cast<double>(state.iterations() * collection.images.size()),
                            benchmark::Counter::kIsRate);
+    if (collection.otherFiles > 0) {
+        state.counters["other files"] = static_cast<double>(collection.otherFiles);
+    }
+}
+
+void BM_LsCollection(benchmark::State& state) {
+    LsCollection(state, BenchCollection());
 }
 BENCHMARK(BM_LsCollection)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// images/s counts the D64 and D71 images only.
+void BM_LsMixedFormats(benchmark::State& state) {
+    LsCollection(state, MixedCollection());
+}
+BENCHMARK(BM_LsMixedFormats)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // dir once per image: the first 1,000 images stand for the 10,000.
 void BM_DirPerImage(benchmark::State& state) {

@@ -1,8 +1,12 @@
-// An image built from the input is opened in the dialog, answering Yes to every question; every
-// listed row is selected so that its views render, with an entered address if the input asks;
-// then the list is sorted, shown with the Epyx BASIC tokens, and one row is selected again.
+// An image or container file of any format read, built from the input, is opened in the dialog,
+// answering Yes to every question; every listed row is selected so that its views render, with
+// an entered address if the input asks; then the list is sorted, shown with the Epyx BASIC
+// tokens, and one row is selected again.
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "fuzz/fuzz_image_layout.h"
 #include "fuzz/no_system.h"
@@ -14,9 +18,10 @@ namespace {
 
 using namespace varnello;
 
-// Fills `image` (kept from run to run, to spare an allocation) from the input.
-void BuildImage(const fuzz::ImageOptions& options, std::span<const uint8_t> data,
-                std::vector<uint8_t>& image) {
+// Fills `image` (kept from run to run, to spare an allocation) with a D64 or D71 from the
+// input.
+void BuildD64(const fuzz::ImageOptions& options, std::span<const uint8_t> data,
+              std::vector<uint8_t>& image) {
     const bool d71 = (options.kind & 3) == 1;
     size_t size = d71 ? disk::kD71Size : disk::kD64Size;
     if ((options.kind & 3) == 2)
@@ -34,6 +39,57 @@ void BuildImage(const fuzz::ImageOptions& options, std::span<const uint8_t> data
     }
     if ((options.kind & 3) == 3)
         image.resize(disk::kHeaderOffset + 2 + 256 * (options.kind >> 4));
+}
+
+// A D81, D80 or D82: its directory track from the input, then the blocks nearest it.
+void BuildSectorImage(disk::ImageFormat format, uint8_t size, std::span<const uint8_t> data,
+                      std::vector<uint8_t>& image) {
+    const disk::DiskFormat disk = *disk::DiskFormatOf(format);
+    image.assign(size == fuzz::kWithErrorBytes ? disk.sizeWithErrors : disk.size, 0);
+    size_t end = 0;
+    static const auto orders = [] {
+        std::array<std::vector<int>, 3> orders;
+        for (size_t i = 0; i < orders.size(); ++i) {
+            const disk::DiskFormat other = *disk::DiskFormatOf(fuzz::kOtherFormats[i]);
+            orders[i] = fuzz::BlockOrder(other.layout, other.firstDirectory.track);
+        }
+        return orders;
+    }();
+    const std::vector<int>& order = orders[format == disk::ImageFormat::D81   ? 0
+                                           : format == disk::ImageFormat::D80 ? 1
+                                                                              : 2];
+    for (const int offset : order) {
+        if (data.empty())
+            break;
+        const size_t n = std::min<size_t>(data.size(), 256);
+        std::copy_n(data.begin(), n, image.begin() + offset);
+        end = std::max(end, offset + n);
+        data = data.subspan(n);
+    }
+    if (size == fuzz::kEndsWithInput)
+        image.resize(end);
+    else if (size == fuzz::kOneByteShort)
+        image.pop_back();
+}
+
+// The image file the input stands for, and the format its name gives it.
+disk::ImageFormat BuildImage(const fuzz::ImageOptions& options, std::span<const uint8_t> data,
+                             std::vector<uint8_t>& image) {
+    if (!(options.kind & 4)) {
+        BuildD64(options, data, image);
+        return (options.kind & 3) == 1 ? disk::ImageFormat::D71 : disk::ImageFormat::D64;
+    }
+    const disk::ImageFormat format =
+        fuzz::kOtherFormats[(options.kind >> 3) % fuzz::kOtherFormatCount];
+    if (disk::IsSectorImage(format)) {
+        BuildSectorImage(format, options.kind & 3, data, image);
+        return format;
+    }
+    const std::string_view prefix =
+        (options.kind & 3) == fuzz::kSignedPrefix ? fuzz::SignedPrefix(format) : "";
+    image.assign(prefix.begin(), prefix.end());
+    image.insert(image.end(), data.begin(), data.end());
+    return format;
 }
 
 void SelectRow(viewer::CMyVarnelloDlg& dialog, platform::MemoryWindow& window, int row,
@@ -57,7 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const fuzz::ImageOptions options{
         bytes[0], bytes[1], static_cast<uint16_t>(bytes[2] | bytes[3] << 8), bytes[4], bytes[5]};
     static std::vector<uint8_t> image;
-    BuildImage(options, std::span(bytes + fuzz::kOptionBytes, size - fuzz::kOptionBytes), image);
+    const disk::ImageFormat format = BuildImage(
+        options, std::span(bytes + fuzz::kOptionBytes, size - fuzz::kOptionBytes), image);
 
     fuzz::MemoryImage reader(image);
     fuzz::NoFiles files;
@@ -69,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     dialogOptions.images = &reader;
     viewer::CMyVarnelloDlg dialog(window, files, processes, dialogOptions);
     dialog.OnInitDialog();
-    dialog.OpenImageFile((options.kind & 3) == 1 ? "fuzz.d71" : "fuzz.d64");
+    dialog.OpenImageFile(fuzz::FileNameOf(format));
 
     const std::string address = options.flags & 2
                                     ? "$" + platform::Format("%X", options.startAddress)
