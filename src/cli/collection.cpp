@@ -17,6 +17,7 @@ namespace varnello::cli {
 
 namespace {
 
+
 class Walk {
   public:
     Walk(std::vector<std::string>& images, std::vector<std::string>& problems)
