@@ -91,6 +91,7 @@ void CMyVarnelloDlg::OnInitDialog() {
         window_.SetControlText(IDC_PETSCII_TEXT, ConverterNote(*m_strTmpViewPath));
     }
     ShowInstructions();
+    UpdateSaveItems();
 }
 
 void CMyVarnelloDlg::UpdateData() {
@@ -118,6 +119,7 @@ OpenResult CMyVarnelloDlg::OpenImageFile(const std::string& path) {
 
 bool CMyVarnelloDlg::OpenImage(const std::string& path) {
     m_nLastSelection = -1;
+    UpdateSaveItems();
     ShowMessagePage("Select a file", true);
     if (m_bEpyxBasic) {
         m_bEpyxBasic = false;
@@ -177,6 +179,7 @@ void CMyVarnelloDlg::OnFileListSelectionChange() {
         return;
     m_nLastSelection = mark;
     ShowSelectedFile();
+    UpdateSaveItems();
 }
 
 void CMyVarnelloDlg::OnFileListHeaderClick(int column) {
@@ -186,6 +189,7 @@ void CMyVarnelloDlg::OnFileListHeaderClick(int column) {
     window_.ListSetSelectionMark(-1);
     m_nLastSelection = -1;
     RefillList(m_sortRows, n);
+    UpdateSaveItems();
 }
 
 void CMyVarnelloDlg::OnRevert() {
@@ -193,6 +197,7 @@ void CMyVarnelloDlg::OnRevert() {
     window_.ListSetSelectionMark(-1);
     m_nLastSelection = -1;
     RefillList(m_directoryRows, n);
+    UpdateSaveItems();
 }
 
 void CMyVarnelloDlg::OnFileListRightClick() {
@@ -248,6 +253,7 @@ void CMyVarnelloDlg::OnFileClose() {
     }
     window_.SetWindowTitle("Varnello");
     UpdateData();
+    UpdateSaveItems();
 }
 
 void CMyVarnelloDlg::OnFileExit() {
