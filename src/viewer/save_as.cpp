@@ -60,17 +60,22 @@ void CMyVarnelloDlg::SaveAs(const char* title, const char* filter, const std::st
     m_strSaveFolder = FolderOf(*path);
 }
 
-void CMyVarnelloDlg::OnSaveFileAs() {
-    const ListedEntry* entry = ListedEntryOf(*this, m_nLastSelection);
+std::optional<CMyVarnelloDlg::FileOut> CMyVarnelloDlg::OnFileListDrag(int row) {
+    const ListedEntry* entry = ListedEntryOf(*this, row);
     if (!m_image->loaded || entry == nullptr)
+        return std::nullopt;
+    const std::optional<std::vector<uint8_t>> bytes = ReadListedFile(*this, row, window_);
+    if (!bytes)
+        return std::nullopt;
+    return FileOut{SafeFileName(*entry), std::string(bytes->begin(), bytes->end())};
+}
+
+void CMyVarnelloDlg::OnSaveFileAs() {
+    if (m_nLastSelection < 0)
         return;
     // A file that cannot be read says so before any dialog.
-    const std::optional<std::vector<uint8_t>> bytes =
-        ReadListedFile(*this, m_nLastSelection, window_);
-    if (!bytes)
-        return;
-    SaveAs("Save File As", kAllFilesFilter, SafeFileName(*entry),
-           {reinterpret_cast<const char*>(bytes->data()), bytes->size()});
+    if (const std::optional<FileOut> file = OnFileListDrag(m_nLastSelection))
+        SaveAs("Save File As", kAllFilesFilter, file->name, file->bytes);
 }
 
 void CMyVarnelloDlg::OnSaveViewAs() {

@@ -79,6 +79,13 @@ class CMyVarnelloDlg {
     // the shown view as UTF-8 text, or the page of a BASIC listing.
     void OnSaveFileAs();
     void OnSaveViewAs();
+    // A row dragged out of the list: its file's bytes (as `cat` writes them) and safe name,
+    // for the window to hand over; nothing, after the views' message, when it cannot be read.
+    struct FileOut {
+        std::string name;
+        std::string bytes;
+    };
+    std::optional<FileOut> OnFileListDrag(int row);
     void OnDropFiles(const std::vector<std::string>& paths);
     // The About item of the system menu; false for the commands the window handles itself.
     bool OnSysCommand(int command);
