@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "cli/commands.h"
@@ -103,7 +106,7 @@ int RunExtract(const Options& options) {
                       [&](int n) { return stem + viewer::Pc64Extension(*entry, n); }, kPc64Numbers)
                 : WriteUnderFreeName(
                       prefix, contents, [&](int n) { return viewer::NumberedName(name, n); },
-                      INT32_MAX);
+                      INT_MAX);
         if (!written)
             return kExitFailure;  // the folder takes no files: a full disk, no permission
         Err("varnello-cli: wrote " + *written + " (" + std::to_string(contents.size()) +
