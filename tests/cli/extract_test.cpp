@@ -169,7 +169,8 @@ TEST(ExtractTest, Pc64FilesReadBackWithTheExactName) {
             return line.substr(0, line.find('\t', line.find('\t', line.find('\t') + 1) + 1));
         };
         EXPECT_EQ(firstThree(rows[6]), firstThree(diskRows[6 + row]));
-        EXPECT_EQ(RunCli({"cat", path, "0"}).out, RunCli({"cat", image, std::to_string(row)}).out);
+        const std::string bytes = RunCli({"cat", image, std::to_string(row)}).out;
+        EXPECT_EQ(RunCli({"cat", path, "0"}).out, bytes);
     }
 }
 
