@@ -13,6 +13,7 @@ const char* const kUsage =
     "       varnello-cli view [--yes] [--epyx] [--sort COLUMN]... [--start TEXT] --as VIEW IMAGE "
     "ROW\n"
     "       varnello-cli ls [--yes] [--json] [--name PATTERN] [--jobs N] PATH...\n"
+    "       varnello-cli extract [--yes] [--sort COLUMN]... [--to DIR] [--p00] IMAGE [ROW]...\n"
     "       varnello-cli --help | --version\n"
     "\n"
     "  dir    print the disk header and one line per directory entry\n"
@@ -20,6 +21,9 @@ const char* const kUsage =
     "  view   print what a view shows for row ROW; VIEW is basic, asm, hex, petscii or scrcode\n"
     "  ls     list every .d64 and .d71 image given or found below a folder given: one line\n"
     "         per directory entry with the image's path and the row\n"
+    "  extract write the files of the image, or of the rows given, into the current folder:\n"
+    "         each under its name made safe for any file system, its type as extension\n"
+    "         (name.prg, name.seq); a name already taken gets a number: \"name (1).prg\"\n"
     "  --yes  answer Yes to the questions about doubtful images (default: No)\n"
     "  --json one JSON object per entry and line: the header's and the entry's values, and the\n"
     "         list's texts under \"texts\"\n"
@@ -30,6 +34,8 @@ const char* const kUsage =
     "  --name keep the entries whose file name matches PATTERN (* any run, ? one character,\n"
     "         case ignored)\n"
     "  --jobs read N images at a time (default: one per processor)\n"
+    "  --to   write the extracted files into the folder DIR\n"
+    "  --p00  write PC64 files (name.p00, name.s00, ...) that keep the exact Commodore name\n"
     "  --     ends the options\n";
 
 namespace {
@@ -72,6 +78,8 @@ bool Takes(const std::string& command, const std::string& option) {
         return command == "dir" || command == "ls";
     if (option == "--name" || option == "--jobs")
         return command == "ls";
+    if (option == "--to" || option == "--p00")
+        return command == "extract";
     if (option == "--sort")
         return command != "ls";
     return option == "--yes";
@@ -79,7 +87,7 @@ bool Takes(const std::string& command, const std::string& option) {
 
 bool TakesValue(const std::string& option) {
     return option == "--sort" || option == "--start" || option == "--as" || option == "--name" ||
-           option == "--jobs";
+           option == "--jobs" || option == "--to";
 }
 
 }  // namespace
@@ -96,7 +104,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         return {options, {}};
     }
     if (options.command != "dir" && options.command != "cat" && options.command != "view" &&
-        options.command != "ls") {
+        options.command != "ls" && options.command != "extract") {
         return Error("unknown command '" + options.command + "'");
     }
 
@@ -138,6 +146,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             options.view = args[++i];
             if (!IsView(options.view))
                 return Error("unknown view '" + options.view + "' for --as");
+        } else if (arg == "--to") {
+            options.toFolder = args[++i];
+            if (options.toFolder.empty())
+                return Error("--to needs a folder");
+        } else if (arg == "--p00") {
+            options.p00 = true;
         } else if (arg == "--name") {
             options.namePattern = args[++i];
         } else if (arg == "--jobs") {
@@ -151,6 +165,18 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         if (positional.empty())
             return Error("ls needs a PATH");
         options.paths = positional;
+        return {options, {}};
+    }
+    if (options.command == "extract") {
+        if (positional.empty())
+            return Error("extract needs an IMAGE");
+        for (size_t i = 1; i < positional.size(); ++i) {
+            int row = 0;
+            if (!ParseCount(positional[i], row))
+                return Error("ROW must be a number of 0 or more, not '" + positional[i] + "'");
+            options.rows.push_back(row);
+        }
+        options.image = positional[0];
         return {options, {}};
     }
     const size_t wanted = options.command == "dir" ? 1 : 2;

@@ -13,7 +13,7 @@ constexpr int kExitRefused = 2;  // image refused or not opened
 constexpr int kExitUsage = 64;
 
 struct Options {
-    std::string command;  // dir, cat, view, ls, help or version
+    std::string command;  // dir, cat, view, ls, extract, help or version
     bool yes = false;     // answer Yes to every question
     bool epyx = false;    // Epyx Toolkit BASIC tokens
     bool json = false;    // with dir and ls: JSON Lines
@@ -25,6 +25,9 @@ struct Options {
     std::vector<std::string> paths;    // with ls: images and folders
     std::string namePattern;           // with ls: file names kept; empty keeps all
     int jobs = 0;                      // with ls: threads; 0 for one per processor
+    std::vector<int> rows;             // with extract: the rows written; empty for all
+    std::string toFolder;              // with extract: where the files go; empty for here
+    bool p00 = false;                  // with extract: PC64 files
 };
 
 struct ParseResult {

@@ -25,6 +25,14 @@ class Files {
     virtual std::optional<uint64_t> FileSize(const std::string& path) const = 0;
     // The whole file, or nothing when it cannot be read or is larger than `limit` bytes.
     virtual std::optional<std::string> ReadFile(const std::string& path, uint64_t limit) const = 0;
+    // Writes `bytes` as the file the user chose at `path`, replacing one there; on failure
+    // returns false and sets `error` to the reason.
+    virtual bool SaveFile(const std::string& path, std::string_view bytes, std::string& error) {
+        if (WriteFile(path, bytes))
+            return true;
+        error = "The file could not be written.";
+        return false;
+    }
     // Deletes the file at `path`; on failure returns false and sets `error` to the reason.
     virtual bool RemoveFile(const std::string& path, std::string& error) = 0;
 };

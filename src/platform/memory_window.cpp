@@ -80,6 +80,17 @@ std::optional<std::string> MemoryWindow::OpenFileDialog(const std::string& title
     return answer;
 }
 
+std::optional<std::string> MemoryWindow::SaveFileDialog(const std::string& title,
+                                                        const std::string& filter,
+                                                        const std::string& defaultPath) {
+    saveFileDialogs_.push_back({title, filter, defaultPath});
+    if (saveFileAnswers.empty())
+        return std::nullopt;
+    std::optional<std::string> answer = std::move(saveFileAnswers.front());
+    saveFileAnswers.pop_front();
+    return answer;
+}
+
 void MemoryWindow::ListInsertItem(int index, const std::string& text) {
     if (index < 0 || index > ListItemCount())
         index = ListItemCount();

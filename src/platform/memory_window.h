@@ -46,6 +46,8 @@ class MemoryWindow : public Window {
     void ListSetSelectionMark(int index) override { selectionMark_ = index; }
     std::optional<std::string> OpenFileDialog(const std::string& title, const std::string& filter,
                                               const std::string& folder) override;
+    std::optional<std::string> SaveFileDialog(const std::string& title, const std::string& filter,
+                                              const std::string& defaultPath) override;
     void ShowAboutDialog() override { ++aboutDialogs_; }
     void ShowRenameDialog() override { ++renameDialogs_; }
     void SetRecentImages(const std::vector<std::string>& paths) override { recent_ = paths; }
@@ -54,6 +56,14 @@ class MemoryWindow : public Window {
 
     // The answers of the next open-file dialogs, in order; nothing is a cancel.
     std::deque<std::optional<std::string>> openFileAnswers;
+    // The same for save-file dialogs.
+    std::deque<std::optional<std::string>> saveFileAnswers;
+    struct SaveFileDialogShown {
+        std::string title;
+        std::string filter;
+        std::string defaultPath;
+    };
+    const std::vector<SaveFileDialogShown>& saveFileDialogs() const { return saveFileDialogs_; }
 
     // The text of a control without a copy.
     const std::string& Text(int id) const;
@@ -100,6 +110,7 @@ class MemoryWindow : public Window {
     std::vector<std::string> navigations_;
     std::vector<std::pair<std::string, std::string>> openFileDialogs_;
     std::vector<std::string> openFileFolders_;
+    std::vector<SaveFileDialogShown> saveFileDialogs_;
     int aboutDialogs_ = 0;
     int renameDialogs_ = 0;
     std::optional<int> endResult_;

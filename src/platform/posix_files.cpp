@@ -35,6 +35,29 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+namespace {
+
+// Writes `bytes` to `fd` and closes it; 0, or the errno of the step that failed.
+int WriteAndClose(int fd, std::string_view bytes) {
+    errno = 0;
+    int failure = WriteAll(fd, bytes) ? 0 : (errno ? errno : EIO);
+    if (close(fd) != 0 && failure == 0)
+        failure = errno;
+    return failure;
+}
+
+}  // namespace
+
+int CreateNewFile(const std::string& path, std::string_view bytes) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return errno;
+    const int failure = WriteAndClose(fd, bytes);
+    if (failure != 0)
+        unlink(path.c_str());
+    return failure;
+}
+
 std::string PosixFiles::LocalAppDataFolder() const {
     return LocalAppDataFolderFrom(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 }
@@ -67,6 +90,14 @@ bool PosixFiles::WriteFile(const std::string& path, std::string_view bytes) {
     if (file.fd < 0)
         return false;
     return WriteAll(file.fd, bytes);
+}
+
+bool PosixFiles::SaveFile(const std::string& path, std::string_view bytes, std::string& error) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int failure = fd < 0 ? errno : WriteAndClose(fd, bytes);
+    if (failure != 0)
+        error = std::strerror(failure);
+    return failure == 0;
 }
 
 std::optional<uint64_t> PosixFiles::FileSize(const std::string& path) const {

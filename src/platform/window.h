@@ -52,6 +52,11 @@ class Window : public MessageBoxHost {
     virtual std::optional<std::string> OpenFileDialog(const std::string& title,
                                                       const std::string& filter,
                                                       const std::string& folder) = 0;
+    // The save-file dialog: same filter; starts at `defaultPath` (a folder and a file name) and
+    // asks before replacing a file. The chosen path, or nothing when cancelled.
+    virtual std::optional<std::string> SaveFileDialog(const std::string& title,
+                                                      const std::string& filter,
+                                                      const std::string& defaultPath) = 0;
     virtual void ShowAboutDialog() = 0;
     virtual void ShowRenameDialog() = 0;
 

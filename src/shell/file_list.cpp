@@ -1,5 +1,6 @@
 #include "shell/file_list.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStyle>
@@ -105,6 +106,29 @@ void FileList::SetColumnOpen(int column, bool open) {
         const int fit = std::max(header->sectionSizeHint(column), sizeHintForColumn(column));
         header->resizeSection(column, closedWidths_[column] > 0 ? closedWidths_[column] : fit);
     }
+}
+
+void FileList::mousePressEvent(QMouseEvent* event) {
+    pressedRow_ = -1;
+    if (event->button() == Qt::LeftButton) {
+        pressedAt_ = event->position().toPoint();
+        pressedRow_ = indexAt(pressedAt_).row();
+    }
+    QTableWidget::mousePressEvent(event);
+}
+
+void FileList::mouseMoveEvent(QMouseEvent* event) {
+    // A press selects as a click does; only moving past the drag distance with the button
+    // still held starts a drag, and then no other row gets selected on the way.
+    if (pressedRow_ >= 0 && (event->buttons() & Qt::LeftButton) &&
+        (event->position().toPoint() - pressedAt_).manhattanLength() >=
+            QApplication::startDragDistance()) {
+        const int row = pressedRow_;
+        pressedRow_ = -1;
+        emit rowDragged(row);
+        return;
+    }
+    QTableWidget::mouseMoveEvent(event);
 }
 
 QModelIndex FileList::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {

@@ -47,11 +47,20 @@ class FileList : public QTableWidget {
     QMenu* ColumnMenu(QWidget* parent);
     void SetColumnOpen(int column, bool open);
 
+  signals:
+    // A row pressed with the left button and moved past the drag distance: to be dragged out.
+    void rowDragged(int row);
+
   protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
   private:
-    std::vector<int> closedWidths_;  // a column's width before it was closed from the menu
+    std::vector<int> closedWidths_;
+    QPoint pressedAt_;
+    int pressedRow_ = -1;  // the row under a left-button press that may become a drag  // a
+                           // column's width before it was closed from the menu
 };
 
 }  // namespace varnello::shell

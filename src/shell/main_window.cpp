@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QDir>
+#include <QDrag>
 #include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -19,7 +21,11 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QTableWidget>
+<<<<<<< HEAD
 #include <QTextBrowser>
+=======
+#include <QTemporaryDir>
+>>>>>>> wt-out
 #include <QTimer>
 #include <cmath>
 
@@ -325,6 +331,8 @@ void MainWindow::BuildMenus() {
     recentMenu_ = file->addMenu("&Recent Images");
     recentMenu_->setEnabled(false);
     add(file, ID_FILE_CLOSE, "&Close", &CMyVarnelloDlg::OnFileClose);
+    add(file, ID_FILE_SAVE_FILE_AS, "Save &File As...", &CMyVarnelloDlg::OnSaveFileAs);
+    add(file, ID_FILE_SAVE_VIEW_AS, "Save &View As...", &CMyVarnelloDlg::OnSaveViewAs);
     add(file, ID_FILE_EXIT, "E&xit", &CMyVarnelloDlg::OnFileExit);
     QMenu* tokens = menuBar()->addMenu("BASIC Tokens");
     add(tokens, ID_EPYX_BASIC, "Epyx BASIC", &CMyVarnelloDlg::OnEpyxBasic)->setCheckable(true);
@@ -357,6 +365,8 @@ void MainWindow::ConnectEvents() {
         if (!ListSignalsBlocked())
             dialog_->OnFileListClick();
     });
+    connect(static_cast<FileList*>(list_), &FileList::rowDragged, this,
+            [this](int row) { DragRowOut(row); });
     connect(list_->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { dialog_->OnFileListHeaderClick(column); });
     connect(list_, &QWidget::customContextMenuRequested, this,
@@ -409,14 +419,45 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         dialog_->OnClose();
         insideCloseEvent_ = false;
     }
-    if (endResult_)
+    if (endResult_) {
+        dragFolder_.reset();
         event->accept();
-    else
+    } else {
         event->ignore();
+    }
+}
+
+void MainWindow::DragRowOut(int row) {
+    const std::optional<CMyVarnelloDlg::FileOut> file = dialog_->OnFileListDrag(row);
+    if (!file)
+        return;
+    if (!dragFolder_)
+        dragFolder_ = std::make_unique<QTemporaryDir>();
+    // A folder per drag: each file keeps its name, however many of that name are dragged.
+    const QString folder = dragFolder_->filePath(QString::number(++drags_));
+    const QString path = folder + "/" + QString::fromStdString(file->name);
+    std::string error = "The temporary folder could not be made.";
+    if (!dragFolder_->isValid() || !QDir().mkdir(folder) ||
+        !files_.SaveFile(QFile::encodeName(path).toStdString(), file->bytes, error)) {
+        MessageBox("Unable to write " + path.toStdString() + ".\n\n" + error,
+                   platform::MessageBoxKind::OkError);
+        return;
+    }
+    auto* data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(path)});
+    if (dragHook) {
+        dragHook(*data);
+        delete data;
+        return;
+    }
+    auto* drag = new QDrag(list_);
+    drag->setMimeData(data);
+    drag->exec(Qt::CopyAction);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasUrls())
+    // A row dragged out of the list is no image to open.
+    if (event->mimeData()->hasUrls() && event->source() == nullptr)
         event->acceptProposedAction();
 }
 

@@ -19,6 +19,8 @@ class QButtonGroup;
 class QDialog;
 class QLabel;
 class QLineEdit;
+class QMimeData;
+class QTemporaryDir;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
@@ -47,6 +49,9 @@ class MainWindow : public QMainWindow, public platform::Window {
     // Runs instead of exec() for every modal dialog and message box when set: it gets the
     // dialog, answers it (a button click, done(), accept()) and returns. Tests answer with it.
     std::function<void(QDialog&)> modalHook;
+    // Runs instead of QDrag::exec for a row dragged out of the list when set: it gets the
+    // drag's data. Tests look at it with it.
+    std::function<void(const QMimeData&)> dragHook;
 
     // The part of the screen the window may open in; the screen's available area when unset.
     // Read by Start().
@@ -88,6 +93,8 @@ class MainWindow : public QMainWindow, public platform::Window {
     void ListSetSelectionMark(int index) override;
     std::optional<std::string> OpenFileDialog(const std::string& title, const std::string& filter,
                                               const std::string& folder) override;
+    std::optional<std::string> SaveFileDialog(const std::string& title, const std::string& filter,
+                                              const std::string& defaultPath) override;
     void ShowAboutDialog() override;
     void ShowRenameDialog() override;
     void SetRecentImages(const std::vector<std::string>& paths) override;
@@ -106,8 +113,13 @@ class MainWindow : public QMainWindow, public platform::Window {
     void ApplyFonts();
     void ConnectEvents();
     int RunModal(QDialog& dialog);
+<<<<<<< HEAD
     // The view in sight: a line view, the browser view's page, or nullptr.
     QWidget* ShownView() const;
+=======
+    // Writes the row's file into a folder of its own under the drag folder and drags it out.
+    void DragRowOut(int row);
+>>>>>>> wt-out
     // The list refills itself for the dialog; its signals must not reach the dialog meanwhile.
     bool ListSignalsBlocked() const { return listUpdates_ > 0; }
 
@@ -133,6 +145,10 @@ class MainWindow : public QMainWindow, public platform::Window {
     std::map<int, LineView*> textViews_;
     QWidget* viewArea_ = nullptr;
     FindBar* findBar_ = nullptr;
+
+    // The files dragged out, written before each drag; removed when the window closes.
+    std::unique_ptr<QTemporaryDir> dragFolder_;
+    int drags_ = 0;
 
     int listUpdates_ = 0;
     bool insideCloseEvent_ = false;

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -228,6 +229,24 @@ std::optional<std::string> MainWindow::OpenFileDialog(const std::string& title,
     dialog.setNameFilters(NameFilters(filter));
     // The combo box shows the descriptions as they are written; the patterns work unseen.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
+    if (modalHook)
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return QFile::encodeName(dialog.selectedFiles().front()).toStdString();
+}
+
+std::optional<std::string> MainWindow::SaveFileDialog(const std::string& title,
+                                                      const std::string& filter,
+                                                      const std::string& defaultPath) {
+    const QFileInfo start(QFile::decodeName(QByteArray::fromStdString(defaultPath)));
+    QFileDialog dialog(this, ToQString(title),
+                       start.dir().exists() ? start.dir().path() : QDir::homePath());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(NameFilters(filter));
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.selectFile(start.fileName());
     if (modalHook)
         dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())

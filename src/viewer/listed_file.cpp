@@ -1,18 +1,44 @@
 #include "viewer/listed_file.h"
 
 #include "disk/directory.h"
+<<<<<<< HEAD
+=======
+#include "disk/disk_image.h"
+>>>>>>> wt-out
 #include "viewer/file_read.h"
 #include "viewer/first_block.h"
 
 namespace varnello::viewer {
 
-std::optional<std::vector<uint8_t>> ReadListedFile(const CMyVarnelloDlg& dialog, int row,
-                                                   platform::MessageBoxHost& host) {
+namespace {
+
+// The listed entry of a row, or nothing when the row names none.
+std::optional<size_t> EntryIndex(const CMyVarnelloDlg& dialog, int row) {
     const DirRows& rows = dialog.listRows();
     if (row < 0 || static_cast<size_t>(row) >= rows.size() || rows[row].entry < 0 ||
-        static_cast<size_t>(rows[row].entry) >= dialog.listing().entries.size())
+        static_cast<size_t>(rows[row].entry) >= dialog.listing().entries.size() ||
+        static_cast<size_t>(rows[row].entry) >= dialog.directory().entries.size())
         return std::nullopt;
-    const size_t index = static_cast<size_t>(rows[row].entry);
+    return static_cast<size_t>(rows[row].entry);
+}
+
+// A disk directory entry's name starts 5 bytes into its 32; the REL record length is its
+// byte 0x17.
+constexpr int kRecordLengthAfterName = 0x17 - 0x05;
+
+}  // namespace
+
+const ListedEntry* ListedEntryOf(const CMyVarnelloDlg& dialog, int row) {
+    const std::optional<size_t> index = EntryIndex(dialog, row);
+    return index ? &dialog.listing().entries[*index] : nullptr;
+}
+
+std::optional<std::vector<uint8_t>> ReadListedFile(const CMyVarnelloDlg& dialog, int row,
+                                                   platform::MessageBoxHost& host) {
+    const std::optional<size_t> found = EntryIndex(dialog, row);
+    if (!found)
+        return std::nullopt;
+    const size_t index = *found;
     const ListedEntry& entry = dialog.listing().entries[index];
     // A 1581 partition is a range of blocks, not a file's chain.
     if (index < dialog.directory().entries.size() &&
@@ -42,6 +68,39 @@ std::optional<std::vector<uint8_t>> ReadListedFile(const CMyVarnelloDlg& dialog,
     if (length <= 0)
         return std::vector<uint8_t>();
     return std::vector<uint8_t>(file.bytes.begin(), file.bytes.begin() + length);
+}
+
+std::string Pc64Header(const CMyVarnelloDlg& dialog, int row) {
+    const std::optional<size_t> index = EntryIndex(dialog, row);
+    if (!index)
+        return {};
+    const disk::DirectoryEntry& entry = dialog.directory().entries[*index];
+    std::string header("C64File", 8);
+    for (const uint8_t byte : entry.name) {
+        header += static_cast<char>(byte == 0xA0 ? 0 : byte);
+    }
+    header += '\0';
+    int recordLength = 0;
+    if ((entry.type & 7) == 4) {
+        recordLength =
+            entry.stored
+                ? entry.stored->recordLength
+                : dialog.image().Byte(static_cast<uint64_t>(entry.offset) + kRecordLengthAfterName);
+    }
+    header += static_cast<char>(recordLength & 0xFF);
+    return header;
+}
+
+std::string Pc64Extension(const ListedEntry& entry, int n) {
+    const std::string type = entry.type ? *entry.type : "";
+    const char letter = type == "seq"   ? 's'
+                        : type == "usr" ? 'u'
+                        : type == "rel" ? 'r'
+                        : type == "del" ? 'd'
+                                        : 'p';
+    const char digits[3] = {static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10),
+                            0};
+    return std::string(".") + letter + digits;
 }
 
 }  // namespace varnello::viewer

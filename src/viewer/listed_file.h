@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/message_box.h"
@@ -10,10 +11,22 @@
 
 namespace varnello::viewer {
 
+// The listed entry of row `row` of the list, or null when the row names none.
+const ListedEntry* ListedEntryOf(const CMyVarnelloDlg& dialog, int row);
+
 // Reads the file of row `row` of the list from its entry's first track and sector, as the views
 // read it. Nothing, after the message of the views, when the first block cannot be read; a
 // broken chain gives its warning through `host` and the bytes read up to the break.
 std::optional<std::vector<uint8_t>> ReadListedFile(const CMyVarnelloDlg& dialog, int row,
                                                    platform::MessageBoxHost& host);
+
+// The 26-byte header of a PC64 file (.p00, .s00, ...) that keeps the exact Commodore name of
+// row `row`: "C64File" and a 0, the 16 name bytes with the 0xA0 padding as 0, a 0, and the
+// record length of a REL file (0 for the others). Empty for a row that names no entry.
+std::string Pc64Header(const CMyVarnelloDlg& dialog, int row);
+
+// The extension of the n-th PC64 file of a type (0 to 99): ".p00", ".s01", ".u02", ".r03";
+// ".d" for del and ".p" for kinds without a type of their own.
+std::string Pc64Extension(const ListedEntry& entry, int n);
 
 }  // namespace varnello::viewer

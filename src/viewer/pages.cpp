@@ -14,6 +14,7 @@ constexpr const char* kTempFileNames[] = {"/view.html", "/source.prg", "/source.
 }  // namespace
 
 void CMyVarnelloDlg::ShowHtmlPage(const std::string& page, bool instructions) {
+    m_strShownPage = page;  // what Save View As writes of the browser
     // Without a data folder a page goes to the browser from memory; nothing is written to a
     // path made from an empty folder name.
     if (options_.pagesInMemory || m_strDataFolder.empty()) {

@@ -91,7 +91,11 @@ void CMyVarnelloDlg::OnInitDialog() {
         window_.SetControlText(IDC_PETSCII_TEXT, ConverterNote(*m_strTmpViewPath));
     }
     ShowInstructions();
+<<<<<<< HEAD
     LoadRecentImages();
+=======
+    UpdateSaveItems();
+>>>>>>> wt-out
 }
 
 void CMyVarnelloDlg::UpdateData() {
@@ -120,6 +124,7 @@ OpenResult CMyVarnelloDlg::OpenImageFile(const std::string& path) {
 
 bool CMyVarnelloDlg::OpenImage(const std::string& path) {
     m_nLastSelection = -1;
+    UpdateSaveItems();
     ShowMessagePage("Select a file", true);
     if (m_bEpyxBasic) {
         m_bEpyxBasic = false;
@@ -241,6 +246,7 @@ void CMyVarnelloDlg::OnFileListSelectionChange() {
         return;
     m_nLastSelection = mark;
     ShowSelectedFile();
+    UpdateSaveItems();
 }
 
 void CMyVarnelloDlg::OnFileListHeaderClick(int column) {
@@ -257,6 +263,7 @@ void CMyVarnelloDlg::OnFileListHeaderClick(int column) {
     window_.ListSetSelectionMark(-1);
     m_nLastSelection = -1;
     RefillList(m_sortRows, n);
+    UpdateSaveItems();
 }
 
 void CMyVarnelloDlg::OnRevert() {
@@ -264,6 +271,7 @@ void CMyVarnelloDlg::OnRevert() {
     window_.ListSetSelectionMark(-1);
     m_nLastSelection = -1;
     RefillList(m_directoryRows, n);
+    UpdateSaveItems();
 }
 
 void CMyVarnelloDlg::OnFileListRightClick() {
@@ -320,6 +328,7 @@ void CMyVarnelloDlg::OnFileClose() {
     }
     window_.SetWindowTitle("Varnello");
     UpdateData();
+    UpdateSaveItems();
 }
 
 void CMyVarnelloDlg::OnFileExit() {

@@ -83,6 +83,17 @@ class CMyVarnelloDlg {
     void OnFileClose();
     void OnFileExit();
     void OnHelpAbout();
+    // File > Save File As: the selected file's bytes, as `cat` writes them. File > Save View As:
+    // the shown view as UTF-8 text, or the page of a BASIC listing.
+    void OnSaveFileAs();
+    void OnSaveViewAs();
+    // A row dragged out of the list: its file's bytes (as `cat` writes them) and safe name,
+    // for the window to hand over; nothing, after the views' message, when it cannot be read.
+    struct FileOut {
+        std::string name;
+        std::string bytes;
+    };
+    std::optional<FileOut> OnFileListDrag(int row);
     void OnDropFiles(const std::vector<std::string>& paths);
     // File > Recent Images, item `index`: opens it, or removes it with a message when it has
     // gone.
@@ -179,6 +190,12 @@ class CMyVarnelloDlg {
     void ShowMessagePage(const std::string& message, bool clear);
     void ShowInstructions();
     void DeleteTempFiles();
+    // Enables the Save items while a row is shown.
+    void UpdateSaveItems();
+    // Asks where to save `bytes`, starting at `name` in the last folder saved to, and writes
+    // them there; a failure is shown with its reason.
+    void SaveAs(const char* title, const char* filter, const std::string& name,
+                std::string_view bytes);
     // Pushes the exchanged members to their controls.
     void UpdateData();
 
@@ -191,6 +208,10 @@ class CMyVarnelloDlg {
     // The folder of the image opened or dropped last in this run, where File > Open starts;
     // empty before the first.
     std::string m_strImageFolder;
+    // The folder saved to last; empty before the first save.
+    std::string m_strSaveFolder;
+    // The page the browser shows for the selected file.
+    std::string m_strShownPage;
     std::string m_strDiskName;
     std::string m_strDosType;
     std::string m_strDiskId;

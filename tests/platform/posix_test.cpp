@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 
@@ -56,6 +57,26 @@ TEST(PosixFilesTest, FolderAndFileOperations) {
     EXPECT_TRUE(files.CreateFolder(folder + "/source.txt/inner"));
     EXPECT_FALSE(files.RemoveFile(folder + "/source.txt", error));
     EXPECT_FALSE(error.empty());
+}
+
+// Files written out of images: a new file never replaces one, a saved file does, and a
+// failure says why.
+TEST(PosixFilesTest, NewAndSavedFiles) {
+    const std::string folder = test::TempFolder();
+    const std::string path = folder + "/name.prg";
+    EXPECT_EQ(CreateNewFile(path, "first"), 0);
+    EXPECT_EQ(CreateNewFile(path, "second"), EEXIST);
+    EXPECT_EQ(test::ReadFileBytes(path), "first");
+    EXPECT_EQ(CreateNewFile(folder + "/missing/name.prg", "x"), ENOENT);
+
+    PosixFiles files;
+    std::string error;
+    EXPECT_TRUE(files.SaveFile(path, "saved", error));
+    EXPECT_EQ(test::ReadFileBytes(path), "saved");
+    EXPECT_FALSE(files.SaveFile(folder + "/missing/name.prg", "x", error));
+    EXPECT_EQ(error, "No such file or directory");
+    EXPECT_FALSE(files.SaveFile(folder, "x", error));
+    EXPECT_EQ(error, "Is a directory");
 }
 
 TEST(PosixProcessTest, OutcomesOfARun) {

@@ -36,6 +36,13 @@ std::optional<std::string> FakeFiles::ReadFile(const std::string& path, uint64_t
     return found->second;
 }
 
+bool FakeFiles::SaveFile(const std::string& path, std::string_view bytes, std::string& error) {
+    if (WriteFile(path, bytes))
+        return true;
+    error = "Permission denied";
+    return false;
+}
+
 bool FakeFiles::RemoveFile(const std::string& path, std::string& error) {
     if (undeletable.count(path)) {
         error = "Permission denied";

@@ -19,6 +19,7 @@ class FakeFiles : public platform::Files {
     bool WriteFile(const std::string& path, std::string_view bytes) override;
     std::optional<uint64_t> FileSize(const std::string& path) const override;
     std::optional<std::string> ReadFile(const std::string& path, uint64_t limit) const override;
+    bool SaveFile(const std::string& path, std::string_view bytes, std::string& error) override;
     bool RemoveFile(const std::string& path, std::string& error) override;
 
     std::string localAppData = "/home/user/.local/share";
