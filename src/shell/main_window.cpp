@@ -21,11 +21,8 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QTableWidget>
-<<<<<<< HEAD
 #include <QTextBrowser>
-=======
 #include <QTemporaryDir>
->>>>>>> wt-out
 #include <QTimer>
 #include <cmath>
 

@@ -113,13 +113,10 @@ class MainWindow : public QMainWindow, public platform::Window {
     void ApplyFonts();
     void ConnectEvents();
     int RunModal(QDialog& dialog);
-<<<<<<< HEAD
     // The view in sight: a line view, the browser view's page, or nullptr.
     QWidget* ShownView() const;
-=======
     // Writes the row's file into a folder of its own under the drag folder and drags it out.
     void DragRowOut(int row);
->>>>>>> wt-out
     // The list refills itself for the dialog; its signals must not reach the dialog meanwhile.
     bool ListSignalsBlocked() const { return listUpdates_ > 0; }
 

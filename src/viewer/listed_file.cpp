@@ -1,10 +1,7 @@
 #include "viewer/listed_file.h"
 
 #include "disk/directory.h"
-<<<<<<< HEAD
-=======
 #include "disk/disk_image.h"
->>>>>>> wt-out
 #include "viewer/file_read.h"
 #include "viewer/first_block.h"
 

@@ -91,11 +91,8 @@ void CMyVarnelloDlg::OnInitDialog() {
         window_.SetControlText(IDC_PETSCII_TEXT, ConverterNote(*m_strTmpViewPath));
     }
     ShowInstructions();
-<<<<<<< HEAD
     LoadRecentImages();
-=======
     UpdateSaveItems();
->>>>>>> wt-out
 }
 
 void CMyVarnelloDlg::UpdateData() {
