@@ -5,6 +5,8 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -17,11 +19,14 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QSplitter>
 #include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
+#include <QTreeView>
 #include <cmath>
 
+#include "shell/collection_pane.h"
 #include "shell/explorer.h"
 #include "shell/file_list.h"
 #include "shell/fonts.h"
@@ -109,7 +114,7 @@ void MainWindow::Start() {
     const int hexLine =
         QFontMetrics(hex->font()).horizontalAdvance(QString(kHexLineChars + 1, u'0')) +
         2 * hex->frameWidth() + hex->verticalScrollBar()->sizeHint().width();
-    const QMargins margins = centralWidget()->layout()->contentsMargins();
+    const QMargins margins = dialogArea_->layout()->contentsMargins();
     const int beside = list_->minimumWidth() + margins.left() + margins.right() + du.X(12);
     const QSize wanted(std::max(du.X(613), beside + hexLine),
                        du.Y(443) + menuBar()->sizeHint().height());
@@ -125,8 +130,15 @@ void MainWindow::Start() {
 }
 
 void MainWindow::BuildControls() {
-    auto* central = new QWidget(this);
-    setCentralWidget(central);
+    auto* splitter = new QSplitter(this);
+    setCentralWidget(splitter);
+    pane_ = new CollectionPane(splitter);
+    auto* central = new QWidget(splitter);
+    dialogArea_ = central;
+    splitter->addWidget(pane_);
+    splitter->addWidget(central);
+    splitter->setStretchFactor(1, 1);
+    splitter->setCollapsible(1, false);
 
     diskName_ = SunkenLabel("Disk Name", Qt::AlignLeft, central);
     diskId_ = SunkenLabel("--", Qt::AlignHCenter, central);
@@ -208,7 +220,7 @@ void MainWindow::BuildControls() {
 
 void MainWindow::BuildLayout() {
     const DialogUnits du = UnitsOf(font());
-    QWidget* central = centralWidget();
+    QWidget* central = dialogArea_;
 
     // A caption stands apart from its box by the style's spacing between a label and a field.
     int captionGap =
@@ -311,6 +323,16 @@ void MainWindow::BuildMenus() {
     QMenu* file = menuBar()->addMenu("&File");
     add(file, ID_FILE_NEW, "&New", &CMyVarnelloDlg::OnFileNew);
     add(file, ID_FILE_OPEN, "&Open", &CMyVarnelloDlg::OnFileOpen);
+    connect(file->addAction("Open &Folder…"), &QAction::triggered, this, [this] {
+        QFileDialog dialog(this, "Open Folder",
+                           pane_->HasCollection() ? pane_->folder() : QDir::homePath());
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        if (modalHook)
+            dialog.setOption(QFileDialog::DontUseNativeDialog);
+        if (RunModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            OpenFolder(dialog.selectedFiles().front());
+    });
     add(file, ID_FILE_CLOSE, "&Close", &CMyVarnelloDlg::OnFileClose);
     add(file, ID_FILE_EXIT, "E&xit", &CMyVarnelloDlg::OnFileExit);
     QMenu* tokens = menuBar()->addMenu("BASIC Tokens");
@@ -353,16 +375,78 @@ void MainWindow::ConnectEvents() {
     connect(revert_, &QPushButton::clicked, this, [this] { dialog_->OnRevert(); });
     connect(enterButton_, &QPushButton::clicked, this, [this] { dialog_->OnStartAddressEnter(); });
 
-    // Enter anywhere in the window goes to the hidden default button; Escape does nothing.
+    // Enter anywhere in the window goes to the hidden default button, except in the search box
+    // and the collection pane; Escape stops a search and does nothing else.
     for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
-        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, enterButton_,
-                &QPushButton::click);
+        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, [this] {
+            if (search_->hasFocus())
+                Search();
+            else if (pane_->isAncestorOf(focusWidget()))
+                pane_->ChooseCurrent();
+            else
+                enterButton_->click();
+        });
     }
-    new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, pane_,
+            &CollectionPane::CancelSearch);
+    connect(pane_, &CollectionPane::imageChosen, this, [this](const QString& path) {
+        const std::string file = QFile::encodeName(path).toStdString();
+        if (file != dialog_->imagePath())
+            OpenDroppedFiles({file});
+    });
+    connect(pane_, &CollectionPane::hitChosen, this, [this](const QString& path, int row) {
+        const std::string file = QFile::encodeName(path).toStdString();
+        if (file != dialog_->imagePath())
+            OpenDroppedFiles({file});
+        // The hit names its entry in directory order; the list may show the rows sorted.
+        const DirRows& rows = dialog_->listRows();
+        for (size_t i = 0; i < rows.size() && file == dialog_->imagePath(); ++i) {
+            if (rows[i].entry == row)
+                list_->setCurrentCell(static_cast<int>(i), 0);
+        }
+    });
+    // The design's placeholder text goes at the first key typed.
+    search_->installEventFilter(this);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == search_ && event->type() == QEvent::FocusIn &&
+        search_->text() == "<search term>")
+        QTimer::singleShot(0, search_, &QLineEdit::selectAll);
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::OpenFolder(const QString& folder) {
+    const bool wasHidden = pane_->isHidden();
+    pane_->OpenFolder(QFileInfo(folder).absoluteFilePath());
+    search_->setEnabled(true);
+    // The pane opens beside the controls, the window growing by its width where it can.
+    if (wasHidden && !isMaximized() && !isFullScreen())
+        resize(width() + pane_->sizeHint().width(), height());
+    pane_->tree()->setFocus();
+}
+
+void MainWindow::Search() {
+    const QString text = search_->text();
+    if (text.isEmpty() || text == "<search term>")
+        return;
+    if (pane_->HasCollection()) {
+        pane_->SearchCollection(text);
+    } else if (!dialog_->imagePath().empty()) {
+        std::vector<SearchHit> hits;
+        AppendHits(dialog_->imagePath(), dialog_->listing(), SearchPattern(text.toStdString()),
+                   hits);
+        pane_->ShowHits(text, std::move(hits));
+    }
 }
 
 void MainWindow::OpenDroppedFiles(const std::vector<std::string>& paths) {
-    dialog_->OnDropFiles(paths);
+    const QString first =
+        paths.empty() ? QString() : QFile::decodeName(QByteArray::fromStdString(paths.front()));
+    if (!first.isEmpty() && QFileInfo(first).isDir())
+        OpenFolder(first);
+    else
+        dialog_->OnDropFiles(paths);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -26,6 +26,7 @@ class QTableWidget;
 namespace varnello::shell {
 
 class CExplorer1;
+class CollectionPane;
 class LineView;
 
 class MainWindow : public QMainWindow, public platform::Window {
@@ -42,6 +43,11 @@ class MainWindow : public QMainWindow, public platform::Window {
 
     // Opens the first of `paths` as a dropped file would (also `varnello IMAGE`).
     void OpenDroppedFiles(const std::vector<std::string>& paths);
+    // Shows the collection pane with the tree of `folder` (File > Open Folder, a dropped folder).
+    void OpenFolder(const QString& folder);
+    // The search box's Enter: searches the collection, or the open image when there is none.
+    void Search();
+    CollectionPane* collectionPane() const { return pane_; }
 
     // Runs instead of exec() for every modal dialog and message box when set: it gets the
     // dialog, answers it (a button click, done(), accept()) and returns. Tests answer with it.
@@ -92,6 +98,7 @@ class MainWindow : public QMainWindow, public platform::Window {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -125,6 +132,8 @@ class MainWindow : public QMainWindow, public platform::Window {
     CExplorer1* explorer_ = nullptr;
     std::map<int, LineView*> textViews_;
     QWidget* viewArea_ = nullptr;
+    QWidget* dialogArea_ = nullptr;  // the design's controls, right of the collection pane
+    CollectionPane* pane_ = nullptr;
 
     int listUpdates_ = 0;
     bool insideCloseEvent_ = false;

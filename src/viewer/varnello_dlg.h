@@ -106,6 +106,8 @@ class CMyVarnelloDlg {
     // The directory of the image opened last, as values, and the rows the list shows now
     // (each names its entry there).
     const ImageListing& listing() const { return m_listing; }
+    // The path of the image open now; empty when none is.
+    const std::string& imagePath() const { return m_strImagePath; }
     const DirRows& listRows() const { return m_bSortedRowsShown ? m_sortRows : m_directoryRows; }
     int firstAddress() const { return m_nFirstAddress; }
     int lastAddress() const { return m_nLastAddress; }
@@ -165,6 +167,7 @@ class CMyVarnelloDlg {
     // The folder of the image opened or dropped last in this run, where File > Open starts;
     // empty before the first.
     std::string m_strImageFolder;
+    std::string m_strImagePath;
     std::string m_strDiskName;
     std::string m_strDosType;
     std::string m_strDiskId;
