@@ -159,7 +159,7 @@ void CollectionPane::ShowProgress() {
                                       .arg(found));
 }
 
-void CollectionPane::Finish(const std::shared_ptr<Search>& search) {
+void CollectionPane::Finish(std::shared_ptr<Search> search) {  // a copy: search_ is reset
     if (search != search_)
         return;  // a search cancelled earlier reporting its end
     progressTimer_->stop();

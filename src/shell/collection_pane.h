@@ -61,7 +61,7 @@ class CollectionPane : public QWidget {
     struct Search;
     void ChooseImage(const QModelIndex& index);
     void ChooseHit(int index);
-    void Finish(const std::shared_ptr<Search>& search);
+    void Finish(std::shared_ptr<Search> search);
     void ShowProgress();
     QString HitPath(const std::string& path) const;
 

@@ -379,7 +379,7 @@ void MainWindow::ConnectEvents() {
     // and the collection pane; Escape stops a search and does nothing else.
     for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
         connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, [this] {
-            if (search_->hasFocus())
+            if (focusWidget() == search_)
                 Search();
             else if (pane_->isAncestorOf(focusWidget()))
                 pane_->ChooseCurrent();
@@ -416,13 +416,19 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
+void MainWindow::RevealPane() {
+    // The pane opens beside the controls, the window growing by its width where it can.
+    if (!pane_->isHidden())
+        return;
+    pane_->show();
+    if (!isMaximized() && !isFullScreen())
+        resize(width() + pane_->sizeHint().width(), height());
+}
+
 void MainWindow::OpenFolder(const QString& folder) {
-    const bool wasHidden = pane_->isHidden();
+    RevealPane();
     pane_->OpenFolder(QFileInfo(folder).absoluteFilePath());
     search_->setEnabled(true);
-    // The pane opens beside the controls, the window growing by its width where it can.
-    if (wasHidden && !isMaximized() && !isFullScreen())
-        resize(width() + pane_->sizeHint().width(), height());
     pane_->tree()->setFocus();
 }
 
@@ -436,6 +442,7 @@ void MainWindow::Search() {
         std::vector<SearchHit> hits;
         AppendHits(dialog_->imagePath(), dialog_->listing(), SearchPattern(text.toStdString()),
                    hits);
+        RevealPane();
         pane_->ShowHits(text, std::move(hits));
     }
 }
@@ -443,7 +450,8 @@ void MainWindow::Search() {
 void MainWindow::OpenDroppedFiles(const std::vector<std::string>& paths) {
     const QString first =
         paths.empty() ? QString() : QFile::decodeName(QByteArray::fromStdString(paths.front()));
-    if (!first.isEmpty() && QFileInfo(first).isDir())
+    // A folder named like an image is refused as the image it is not.
+    if (!first.isEmpty() && QFileInfo(first).isDir() && !IsImageName(paths.front()))
         OpenFolder(first);
     else
         dialog_->OnDropFiles(paths);

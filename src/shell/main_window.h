@@ -108,6 +108,7 @@ class MainWindow : public QMainWindow, public platform::Window {
     void BuildMenus();
     void ApplyFonts();
     void ConnectEvents();
+    void RevealPane();
     int RunModal(QDialog& dialog);
     // The list refills itself for the dialog; its signals must not reach the dialog meanwhile.
     bool ListSignalsBlocked() const { return listUpdates_ > 0; }

@@ -515,6 +515,7 @@ int RunListingPageTests(int argc, char** argv);
 int RunLineViewAccessibilityTests(int argc, char** argv);
 int RunDataFolderTests(int argc, char** argv);
 int RunWindowFitTests(int argc, char** argv);
+int RunCollectionTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
     // Nothing a test does reaches the user's own data folder.
@@ -524,7 +525,8 @@ int main(int argc, char** argv) {
     MainWindowTest tests;
     const int failed = QTest::qExec(&tests, argc, argv);
     return failed + RunListingPageTests(argc, argv) + RunLineViewAccessibilityTests(argc, argv) +
-           RunDataFolderTests(argc, argv) + RunWindowFitTests(argc, argv);
+           RunDataFolderTests(argc, argv) + RunWindowFitTests(argc, argv) +
+           RunCollectionTests(argc, argv);
 }
 
 #include "main_window_test.moc"
