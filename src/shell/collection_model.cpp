@@ -8,23 +8,15 @@
 #include <utility>
 
 #include "platform/posix_image_reader.h"
+#include "viewer/collection_search.h"
 #include "viewer/image_listing.h"
 
 namespace varnello::shell {
 
 namespace {
 
-// Answers every question with yes and drops the other outcomes: a name is shown where one can
-// be read.
-class Quiet : public viewer::ImageEvents {
-  public:
-    bool Report(const viewer::ImageEvent& event) override {
-        return viewer::IsQuestion(event.outcome);
-    }
-};
-
 QString DiskNameOf(const std::string& path, const platform::ImageReader& reader) {
-    Quiet events;
+    viewer::ReadAnyway events;
     viewer::ImageListing listing;
     if (viewer::ListImage(path, reader, events, listing) == viewer::OpenResult::Refused)
         return {};

@@ -9,16 +9,6 @@
 
 namespace varnello::viewer {
 
-namespace {
-
-// Answers every question with yes and drops every other outcome: a search reads what it can.
-class ReadAnyway : public ImageEvents {
-  public:
-    bool Report(const ImageEvent& event) override { return IsQuestion(event.outcome); }
-};
-
-}  // namespace
-
 std::vector<std::string> FindImages(const std::vector<std::string>& paths,
                                     std::vector<std::string>& problems) {
     return platform::FindFiles(paths, IsImageName, problems);

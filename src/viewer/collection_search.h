@@ -18,6 +18,13 @@ namespace varnello::viewer {
 std::vector<std::string> FindImages(const std::vector<std::string>& paths,
                                     std::vector<std::string>& problems);
 
+// Answers every question with yes and drops every other outcome: for reading what can be read
+// without asking anyone (a search, the disk names of a folder).
+class ReadAnyway : public ImageEvents {
+  public:
+    bool Report(const ImageEvent& event) override { return IsQuestion(event.outcome); }
+};
+
 // The pattern a search box's text stands for: text with a `*` or a `?` is a pattern of its own;
 // plain text matches anywhere in a name.
 std::string SearchPattern(std::string_view text);
