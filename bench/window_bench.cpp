@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <chrono>
 #include <filesystem>
 
 #include "bench_images.h"
@@ -16,6 +17,8 @@
 #include "platform/text_find.h"
 #include "shell/find_bar.h"
 #include "shell/line_view.h"
+#include "shell/collection_model.h"
+#include "shell/collection_pane.h"
 #include "shell/main_window.h"
 #include "viewer/varnello_dlg.h"
 
@@ -153,6 +156,34 @@ void FindInViewCore(benchmark::State& state, const std::string& image) {
     state.counters["bytes"] = static_cast<double>(text.size());
 }
 
+// A folder of 500 images opened in the collection pane: the time the window is busy listing it
+// (the timed part), and, as a counter, the time until every disk name has been read beside it.
+void OpenFolderWindow(benchmark::State& state, const std::string& image) {
+    const std::filesystem::path folder = std::filesystem::path(image).parent_path() / "folder";
+    std::filesystem::create_directories(folder);
+    for (int i = 0; i < 500; ++i) {
+        std::filesystem::copy_file(image, folder / (std::to_string(i) + ".d64"),
+                                   std::filesystem::copy_options::skip_existing);
+    }
+    shell::MainWindow window(Options());
+    window.Start();
+    window.show();
+    QApplication::processEvents();
+    double namesSeconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        window.OpenFolder(QString::fromStdString(folder.string()));
+        state.PauseTiming();
+        while (window.collectionPane()->model()->PendingDiskNames() > 0) {
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        namesSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.ResumeTiming();
+    }
+    state.counters["names_ms"] = 1000 * namesSeconds / static_cast<double>(state.iterations());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -178,6 +209,7 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("FindInView/window/first-key", FindInViewWindow, largest, true)
         ->Unit(benchmark::kMillisecond);
+    add("OpenFolder500/window", OpenFolderWindow, basic);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -7,15 +7,15 @@
 #include <future>
 #include <thread>
 
-#include "cli/collection.h"
 #include "cli/commands.h"
 #include "cli/listing.h"
-#include "cli/name_pattern.h"
 #include "cli/output.h"
-#include "cli/posix_image_reader.h"
 #include "platform/path.h"
+#include "platform/posix_image_reader.h"
 #include "platform/text.h"
+#include "viewer/collection_search.h"
 #include "viewer/image_listing.h"
+#include "viewer/name_pattern.h"
 
 namespace varnello::cli {
 
@@ -93,7 +93,7 @@ class Messages : public viewer::ImageEvents {
 };
 
 ImageOutput ListImage(const std::string& path, const Options& options,
-                      const PosixImageReader& reader) {
+                      const platform::PosixImageReader& reader) {
     ImageOutput output;
     Messages messages(options.yes, output.err);
     viewer::ImageListing listing;
@@ -101,7 +101,8 @@ ImageOutput ListImage(const std::string& path, const Options& options,
     output.ok = result == viewer::OpenResult::Opened;
     for (size_t row = 0; row < listing.entries.size(); ++row) {
         const viewer::ListedEntry& entry = listing.entries[row];
-        if (!options.namePattern.empty() && !MatchesNamePattern(options.namePattern, entry.name))
+        if (!options.namePattern.empty() &&
+            !viewer::MatchesNamePattern(options.namePattern, entry.name))
             continue;
         if (options.json) {
             AppendJsonRow(output.out, path, static_cast<int>(row), listing, entry);
@@ -116,7 +117,7 @@ ImageOutput ListImage(const std::string& path, const Options& options,
 
 int RunLs(const Options& options) {
     std::vector<std::string> problems;
-    const std::vector<std::string> images = FindImages(options.paths, problems);
+    const std::vector<std::string> images = viewer::FindImages(options.paths, problems);
     for (const std::string& problem : problems) {
         Err("varnello-cli: " + problem + '\n');
     }
@@ -131,7 +132,7 @@ int RunLs(const Options& options) {
     }
     std::atomic<size_t> next = 0;
     auto work = [&] {
-        PosixImageReader reader;
+        platform::PosixImageReader reader;
         for (size_t i = next++; i < images.size(); i = next++) {
             // Whatever one image throws ends that image, never the walk.
             try {

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "cli/options.h"
-#include "cli/posix_image_reader.h"
 #include "platform/memory_window.h"
 #include "platform/posix_files.h"
+#include "platform/posix_image_reader.h"
 #include "platform/posix_process.h"
 #include "viewer/varnello_dlg.h"
 
@@ -43,7 +43,7 @@ class Session {
     WorkFiles files_;
     platform::MemoryWindow window_;
     platform::PosixProcessRunner processes_;
-    PosixImageReader images_;  // one open of the image, no stream buffers
+    platform::PosixImageReader images_;  // one open of the image, no stream buffers
     viewer::CMyVarnelloDlg dialog_;
 };
 

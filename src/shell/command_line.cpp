@@ -26,11 +26,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string UsageText() {
-    return "Usage: varnello [IMAGE]\n"
+    return "Usage: varnello [IMAGE | FOLDER]\n"
            "Views the files of a Commodore disk image (D64, D71, D81, D80, D82, G64, G71) or\n"
            "file container (T64, Lynx, PC64, PRG); nothing is written to it.\n"
            "\n"
            "  IMAGE      open this image at start-up, as if it were dropped on the window\n"
+           "  FOLDER     open this folder as a collection: its images in a tree, searched by\n"
+           "             the search box\n"
            "  --help     show this help and exit\n"
            "  --version  show the version and exit\n";
 }

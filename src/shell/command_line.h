@@ -1,4 +1,4 @@
-// The desktop program's command line: varnello [--help | --version | IMAGE].
+// The desktop program's command line: varnello [--help | --version | IMAGE | FOLDER].
 #pragma once
 
 #include <string>
@@ -9,7 +9,7 @@ namespace varnello::shell {
 struct CommandLine {
     enum class Action { Run, Help, Version, UsageError };
     Action action = Action::Run;
-    std::string image;  // empty: start without an image
+    std::string image;  // an image or a folder; empty: start without one
     std::string error;  // for UsageError
 };
 

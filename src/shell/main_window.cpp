@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QDrag>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -19,13 +21,16 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QSplitter>
 #include <QStyle>
 #include <QTableWidget>
 #include <QTextBrowser>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 #include <cmath>
 
+#include "shell/collection_pane.h"
 #include "shell/explorer.h"
 #include "shell/file_list.h"
 #include "shell/find_bar.h"
@@ -114,7 +119,7 @@ void MainWindow::Start() {
     const int hexLine =
         QFontMetrics(hex->font()).horizontalAdvance(QString(kHexLineChars + 1, u'0')) +
         2 * hex->frameWidth() + hex->verticalScrollBar()->sizeHint().width();
-    const QMargins margins = centralWidget()->layout()->contentsMargins();
+    const QMargins margins = dialogArea_->layout()->contentsMargins();
     const int beside = list_->minimumWidth() + margins.left() + margins.right() + du.X(12);
     const QSize wanted(std::max(du.X(613), beside + hexLine),
                        du.Y(443) + menuBar()->sizeHint().height());
@@ -130,8 +135,15 @@ void MainWindow::Start() {
 }
 
 void MainWindow::BuildControls() {
-    auto* central = new QWidget(this);
-    setCentralWidget(central);
+    auto* splitter = new QSplitter(this);
+    setCentralWidget(splitter);
+    pane_ = new CollectionPane(splitter);
+    auto* central = new QWidget(splitter);
+    dialogArea_ = central;
+    splitter->addWidget(pane_);
+    splitter->addWidget(central);
+    splitter->setStretchFactor(1, 1);
+    splitter->setCollapsible(1, false);
 
     diskName_ = SunkenLabel("Disk Name", Qt::AlignLeft, central);
     diskId_ = SunkenLabel("--", Qt::AlignHCenter, central);
@@ -221,7 +233,7 @@ void MainWindow::BuildControls() {
 
 void MainWindow::BuildLayout() {
     const DialogUnits du = UnitsOf(font());
-    QWidget* central = centralWidget();
+    QWidget* central = dialogArea_;
 
     // A caption stands apart from its box by the style's spacing between a label and a field.
     int captionGap =
@@ -325,6 +337,16 @@ void MainWindow::BuildMenus() {
     QMenu* file = menuBar()->addMenu("&File");
     add(file, ID_FILE_NEW, "&New", &CMyVarnelloDlg::OnFileNew);
     add(file, ID_FILE_OPEN, "&Open", &CMyVarnelloDlg::OnFileOpen);
+    connect(file->addAction("Open &Folder…"), &QAction::triggered, this, [this] {
+        QFileDialog dialog(this, "Open Folder",
+                           pane_->HasCollection() ? pane_->folder() : QDir::homePath());
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        if (modalHook)
+            dialog.setOption(QFileDialog::DontUseNativeDialog);
+        if (RunModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            OpenFolder(dialog.selectedFiles().front());
+    });
     recentMenu_ = file->addMenu("&Recent Images");
     recentMenu_->setEnabled(false);
     add(file, ID_FILE_CLOSE, "&Close", &CMyVarnelloDlg::OnFileClose);
@@ -381,14 +403,22 @@ void MainWindow::ConnectEvents() {
         },
         Qt::QueuedConnection);
 
-    // Enter anywhere in the window (but the find field) goes to the hidden default button;
-    // Escape only closes the find bar.
+    // Enter anywhere in the window goes to the hidden default button, except in the search box,
+    // the collection pane and the find field. Escape stops a search and closes the find bar.
     for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
-        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, enterButton_,
-                &QPushButton::click);
+        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, [this] {
+            if (focusWidget() == search_)
+                Search();
+            else if (pane_->isAncestorOf(focusWidget()))
+                pane_->ChooseCurrent();
+            else
+                enterButton_->click();
+        });
     }
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, findBar_,
-            &FindBar::Close);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this] {
+        pane_->CancelSearch();
+        findBar_->Close();
+    });
     const std::pair<QKeySequence, void (FindBar::*)()> findKeys[] = {
         {QKeySequence(Qt::CTRL | Qt::Key_F), &FindBar::Open},
         {QKeySequence(Qt::Key_F3), &FindBar::Next},
@@ -396,6 +426,24 @@ void MainWindow::ConnectEvents() {
     for (const auto& [keys, slot] : findKeys) {
         connect(new QShortcut(keys, this), &QShortcut::activated, findBar_, slot);
     }
+    connect(pane_, &CollectionPane::imageChosen, this, [this](const QString& path) {
+        const std::string file = QFile::encodeName(path).toStdString();
+        if (file != dialog_->imagePath())
+            OpenDroppedFiles({file});
+    });
+    connect(pane_, &CollectionPane::hitChosen, this, [this](const QString& path, int row) {
+        const std::string file = QFile::encodeName(path).toStdString();
+        if (file != dialog_->imagePath())
+            OpenDroppedFiles({file});
+        // The hit names its entry in directory order; the list may show the rows sorted.
+        const DirRows& rows = dialog_->listRows();
+        for (size_t i = 0; i < rows.size() && file == dialog_->imagePath(); ++i) {
+            if (rows[i].entry == row)
+                list_->setCurrentCell(static_cast<int>(i), 0);
+        }
+    });
+    // The design's placeholder text goes at the first key typed.
+    search_->installEventFilter(this);
 }
 
 QWidget* MainWindow::ShownView() const {
@@ -406,8 +454,52 @@ QWidget* MainWindow::ShownView() const {
     return explorer_->isVisible() ? explorer_->currentWidget() : nullptr;
 }
 
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == search_ && event->type() == QEvent::FocusIn &&
+        search_->text() == "<search term>")
+        QTimer::singleShot(0, search_, &QLineEdit::selectAll);
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::RevealPane() {
+    // The pane opens beside the controls, the window growing by its width where it can.
+    if (!pane_->isHidden())
+        return;
+    pane_->show();
+    if (!isMaximized() && !isFullScreen())
+        resize(width() + pane_->sizeHint().width(), height());
+}
+
+void MainWindow::OpenFolder(const QString& folder) {
+    RevealPane();
+    pane_->OpenFolder(QFileInfo(folder).absoluteFilePath());
+    search_->setEnabled(true);
+    pane_->tree()->setFocus();
+}
+
+void MainWindow::Search() {
+    const QString text = search_->text();
+    if (text.isEmpty() || text == "<search term>")
+        return;
+    if (pane_->HasCollection()) {
+        pane_->SearchCollection(text);
+    } else if (!dialog_->imagePath().empty()) {
+        std::vector<SearchHit> hits;
+        AppendHits(dialog_->imagePath(), dialog_->listing(), SearchPattern(text.toStdString()),
+                   hits);
+        RevealPane();
+        pane_->ShowHits(text, std::move(hits));
+    }
+}
+
 void MainWindow::OpenDroppedFiles(const std::vector<std::string>& paths) {
-    dialog_->OnDropFiles(paths);
+    const QString first =
+        paths.empty() ? QString() : QFile::decodeName(QByteArray::fromStdString(paths.front()));
+    // A folder named like an image is refused as the image it is not.
+    if (!first.isEmpty() && QFileInfo(first).isDir() && !IsImageName(paths.front()))
+        OpenFolder(first);
+    else
+        dialog_->OnDropFiles(paths);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

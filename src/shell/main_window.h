@@ -29,6 +29,7 @@ namespace varnello::shell {
 
 class CExplorer1;
 class FindBar;
+class CollectionPane;
 class LineView;
 
 class MainWindow : public QMainWindow, public platform::Window {
@@ -45,6 +46,11 @@ class MainWindow : public QMainWindow, public platform::Window {
 
     // Opens the first of `paths` as a dropped file would (also `varnello IMAGE`).
     void OpenDroppedFiles(const std::vector<std::string>& paths);
+    // Shows the collection pane with the tree of `folder` (File > Open Folder, a dropped folder).
+    void OpenFolder(const QString& folder);
+    // The search box's Enter: searches the collection, or the open image when there is none.
+    void Search();
+    CollectionPane* collectionPane() const { return pane_; }
 
     // Runs instead of exec() for every modal dialog and message box when set: it gets the
     // dialog, answers it (a button click, done(), accept()) and returns. Tests answer with it.
@@ -103,6 +109,7 @@ class MainWindow : public QMainWindow, public platform::Window {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -112,6 +119,7 @@ class MainWindow : public QMainWindow, public platform::Window {
     void BuildMenus();
     void ApplyFonts();
     void ConnectEvents();
+    void RevealPane();
     int RunModal(QDialog& dialog);
     // The view in sight: a line view, the browser view's page, or nullptr.
     QWidget* ShownView() const;
@@ -146,6 +154,8 @@ class MainWindow : public QMainWindow, public platform::Window {
     // The files dragged out, written before each drag; removed when the window closes.
     std::unique_ptr<QTemporaryDir> dragFolder_;
     int drags_ = 0;
+    QWidget* dialogArea_ = nullptr;  // the design's controls, right of the collection pane
+    CollectionPane* pane_ = nullptr;
 
     int listUpdates_ = 0;
     bool insideCloseEvent_ = false;

@@ -13,6 +13,7 @@
 #include <QTableWidget>
 
 #include "shell/about_dlg.h"
+#include "shell/collection_pane.h"
 #include "shell/explorer.h"
 #include "shell/line_view.h"
 #include "shell/main_window.h"
@@ -135,8 +136,9 @@ void MainWindow::ShowControl(int id, bool visible) {
 }
 
 void MainWindow::EnableControl(int id, bool enabled) {
+    // The search box also searches an open collection.
     if (QWidget* widget = control(id))
-        widget->setEnabled(enabled);
+        widget->setEnabled(enabled || (id == IDC_SEARCH && pane_->HasCollection()));
 }
 
 void MainWindow::CheckRadioButton(int firstId, int lastId, int checkedId) {

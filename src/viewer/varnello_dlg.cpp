@@ -106,12 +106,17 @@ void CMyVarnelloDlg::UpdateData() {
 
 OpenResult CMyVarnelloDlg::OpenImageFile(const std::string& path) {
     m_strImageFolder = ImageFolder(path);
+    // The search box searches the image that is open.
+    m_strImagePath.clear();
+    window_.EnableControl(IDC_SEARCH, false);
     if (!OpenImage(path))
         return OpenResult::Refused;
     RememberRecent(path);
     if (ReadDirectory()) {
         if (m_listing.cpmDisk)
             WindowEvents(window_).Report(MakeEvent(ImageOutcome::CpmDisk, path, m_image->size));
+        m_strImagePath = path;
+        window_.EnableControl(IDC_SEARCH, true);
         return OpenResult::Opened;
     }
     WindowEvents(window_).Report(MakeEvent(ImageOutcome::DirectoryBroken, path, m_image->size));
@@ -300,6 +305,8 @@ void CMyVarnelloDlg::OnDropFiles(const std::vector<std::string>& paths) {
 void CMyVarnelloDlg::OnFileClose() {
     m_nLastSelection = -1;
     m_folders.clear();
+    m_strImagePath.clear();
+    window_.EnableControl(IDC_SEARCH, false);
     m_nShownView = ViewBasic;
     window_.ListDeleteAllItems();
     window_.ListSetSelectionMark(-1);

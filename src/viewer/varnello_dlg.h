@@ -131,6 +131,8 @@ class CMyVarnelloDlg {
     // The directory listed (the image's, or the sub-directory opened in it), as values, and the
     // rows the list shows now (each names its entry there; a ".." row none).
     const ImageListing& listing() const { return m_listing; }
+    // The path of the image open now; empty when none is.
+    const std::string& imagePath() const { return m_strImagePath; }
     const DirRows& listRows() const { return m_bSortedRowsShown ? m_sortRows : m_directoryRows; }
     int firstAddress() const { return m_nFirstAddress; }
     int lastAddress() const { return m_nLastAddress; }
@@ -212,6 +214,7 @@ class CMyVarnelloDlg {
     std::string m_strSaveFolder;
     // The page the browser shows for the selected file.
     std::string m_strShownPage;
+    std::string m_strImagePath;
     std::string m_strDiskName;
     std::string m_strDosType;
     std::string m_strDiskId;

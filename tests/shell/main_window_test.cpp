@@ -558,6 +558,7 @@ int RunDataFolderTests(int argc, char** argv);
 int RunWindowFitTests(int argc, char** argv);
 int RunFindBarTests(int argc, char** argv);
 int RunSaveDragTests(int argc, char** argv);
+int RunCollectionTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
     // Nothing a test does reaches the user's own data folder.
@@ -568,7 +569,8 @@ int main(int argc, char** argv) {
     const int failed = QTest::qExec(&tests, argc, argv);
     return failed + RunListingPageTests(argc, argv) + RunLineViewAccessibilityTests(argc, argv) +
            RunDataFolderTests(argc, argv) + RunWindowFitTests(argc, argv) +
-           RunFindBarTests(argc, argv) + RunSaveDragTests(argc, argv);
+           RunFindBarTests(argc, argv) + RunSaveDragTests(argc, argv) +
+           RunCollectionTests(argc, argv);
 }
 
 #include "main_window_test.moc"

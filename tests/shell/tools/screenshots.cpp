@@ -1,13 +1,18 @@
-// Writes a picture of the main window in each view, with the demo disk open, into a folder:
+// Writes a picture of the main window in each view, with the demo disk open, and one of the
+// samples folder open as a collection with the hits of a search, into a folder:
 // varnello-screenshots DEMO_IMAGE OUTPUT_FOLDER
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "shell/collection_pane.h"
 #include "shell/main_window.h"
 #include "viewer/resource_ids.h"
 
@@ -57,6 +62,24 @@ int main(int argc, char** argv) {
         }
         std::printf("%s\n", qPrintable(path));
     }
+    // The folder of the demo disk as a collection, searched for "e".
+    window.OpenFolder(QFileInfo(QString::fromLocal8Bit(argv[1])).absolutePath());
+    auto* search = static_cast<QLineEdit*>(window.control(varnello::viewer::IDC_SEARCH));
+    search->setText("e");
+    window.Search();
+    QElapsedTimer waited;
+    waited.start();
+    while (window.collectionPane()->Searching() && waited.elapsed() < 10000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    window.collectionPane()->ChooseCurrent();
+    QApplication::processEvents();
+    const QString path = out.filePath("collection-search.png");
+    if (!window.grab().save(path)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(path));
     window.dialog().OnClose();
     return 0;
 }

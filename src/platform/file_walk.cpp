@@ -1,4 +1,4 @@
-#include "cli/collection.h"
+#include "platform/file_walk.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -9,18 +9,15 @@
 #include <set>
 #include <utility>
 
-#include "platform/path.h"
-#include "platform/text.h"
-#include "viewer/image_listing.h"
-
-namespace varnello::cli {
+namespace varnello::platform {
 
 namespace {
 
 class Walk {
   public:
-    Walk(std::vector<std::string>& images, std::vector<std::string>& problems)
-        : images_(images), problems_(problems) {}
+    Walk(const NameFilter& wanted, std::vector<std::string>& images,
+         std::vector<std::string>& problems)
+        : wanted_(wanted), images_(images), problems_(problems) {}
 
     void Path(const std::string& path) {
         struct stat status;
@@ -58,23 +55,23 @@ class Walk {
         for (const auto& [name, type] : entries) {
             const std::string child = prefix + name;
             if (type == DT_REG) {
-                if (viewer::IsImageName(name))
+                if (wanted_(name))
                     images_.push_back(child);
                 continue;
             }
             // Folders, links and entries of an unknown kind are looked at through any link.
             if (type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN) {
-                if (viewer::IsImageName(name))
+                if (wanted_(name))
                     images_.push_back(child);  // a pipe or a device: refused when read
                 continue;
             }
             struct stat childStatus;
             if (stat(child.c_str(), &childStatus) != 0) {
-                if (viewer::IsImageName(name) || type == DT_DIR)
+                if (wanted_(name) || type == DT_DIR)
                     Problem(child, std::strerror(errno));  // vanished, or a dangling link
             } else if (S_ISDIR(childStatus.st_mode)) {
                 Folder(child, childStatus);
-            } else if (viewer::IsImageName(name)) {
+            } else if (wanted_(name)) {
                 images_.push_back(child);
             }
         }
@@ -85,6 +82,7 @@ class Walk {
         problems_.push_back(path + ": " + reason);
     }
 
+    const NameFilter& wanted_;
     std::vector<std::string>& images_;
     std::vector<std::string>& problems_;
     std::set<std::pair<dev_t, ino_t>> ancestors_;
@@ -92,10 +90,10 @@ class Walk {
 
 }  // namespace
 
-std::vector<std::string> FindImages(const std::vector<std::string>& paths,
-                                    std::vector<std::string>& problems) {
+std::vector<std::string> FindFiles(const std::vector<std::string>& paths, const NameFilter& wanted,
+                                   std::vector<std::string>& problems) {
     std::vector<std::string> images;
-    Walk walk(images, problems);
+    Walk walk(wanted, images, problems);
     for (const std::string& path : paths) {
         walk.Path(path);
     }
@@ -103,4 +101,4 @@ std::vector<std::string> FindImages(const std::vector<std::string>& paths,
     return images;
 }
 
-}  // namespace varnello::cli
+}  // namespace varnello::platform

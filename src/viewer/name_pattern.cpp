@@ -1,8 +1,8 @@
-#include "cli/name_pattern.h"
+#include "viewer/name_pattern.h"
 
 #include "platform/text.h"
 
-namespace varnello::cli {
+namespace varnello::viewer {
 
 namespace {
 
@@ -49,4 +49,4 @@ bool MatchesNamePattern(std::string_view patternText, std::string_view nameText)
     return p == pattern.size();
 }
 
-}  // namespace varnello::cli
+}  // namespace varnello::viewer

@@ -6,7 +6,7 @@
 
 #include "platform/image_reader.h"
 
-namespace varnello::cli {
+namespace varnello::platform {
 
 // Not shared between threads: each has its own.
 class PosixImageReader : public platform::ImageReader {
@@ -30,4 +30,4 @@ class PosixImageReader : public platform::ImageReader {
     mutable int fd_ = -1;
 };
 
-}  // namespace varnello::cli
+}  // namespace varnello::platform

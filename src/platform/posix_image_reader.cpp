@@ -1,10 +1,10 @@
-#include "cli/posix_image_reader.h"
+#include "platform/posix_image_reader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace varnello::cli {
+namespace varnello::platform {
 
 std::optional<uint64_t> PosixImageReader::RegularFileSize(const std::string& path) const {
     Close();  // the file may have been replaced since it was last read
@@ -49,4 +49,4 @@ int PosixImageReader::Open(const std::string& path) const {
     return fd_;
 }
 
-}  // namespace varnello::cli
+}  // namespace varnello::platform

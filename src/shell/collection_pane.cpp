@@ -1,0 +1,226 @@
+#include "shell/collection_pane.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "shell/collection_model.h"
+
+namespace varnello::shell {
+
+struct CollectionPane::Search {
+    QString text;
+    viewer::SearchProgress progress;
+    viewer::SearchResult result;  // written by the search's thread before it reports the end
+};
+
+namespace {
+
+enum HitColumn { HitImage, HitRow, HitName, HitType, HitBlocks };
+
+}  // namespace
+
+CollectionPane::CollectionPane(QWidget* parent) : QWidget(parent) {
+    status_ = new QLabel(this);
+    status_->setTextFormat(Qt::PlainText);
+    status_->setWordWrap(true);
+    back_ = new QPushButton("Back to the folder", this);
+    back_->setAutoDefault(false);
+    back_->hide();
+
+    model_ = new CollectionModel(this);
+    tree_ = new QTreeView(this);
+    tree_->setModel(model_);
+    tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree_->setUniformRowHeights(true);
+    tree_->header()->setStretchLastSection(true);
+    tree_->header()->setSectionResizeMode(CollectionModel::NameColumn, QHeaderView::Interactive);
+    tree_->setColumnWidth(CollectionModel::NameColumn, 160);
+
+    hits_ = new QTreeWidget(this);
+    hits_->setColumnCount(5);
+    hits_->setHeaderLabels({"Image", "Row", "Name", "Type", "Blocks"});
+    hits_->setRootIsDecorated(false);
+    hits_->setUniformRowHeights(true);
+    hits_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    hits_->setColumnWidth(HitImage, 150);
+    hits_->setColumnWidth(HitRow, 36);
+    hits_->setColumnWidth(HitName, 120);
+    hits_->setColumnWidth(HitType, 40);
+
+    pages_ = new QStackedWidget(this);
+    pages_->addWidget(tree_);
+    pages_->addWidget(hits_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(status_);
+    layout->addWidget(back_);
+    layout->addWidget(pages_, 1);
+
+    progressTimer_ = new QTimer(this);
+    progressTimer_->setInterval(100);
+    connect(progressTimer_, &QTimer::timeout, this, &CollectionPane::ShowProgress);
+    connect(back_, &QPushButton::clicked, this, &CollectionPane::Back);
+    // A click or a double click on an image opens it; Enter comes through ChooseCurrent.
+    connect(tree_, &QTreeView::clicked, this, &CollectionPane::ChooseImage);
+    connect(tree_, &QTreeView::activated, this, &CollectionPane::ChooseImage);
+    connect(hits_, &QTreeWidget::clicked, this,
+            [this](const QModelIndex& index) { ChooseHit(index.row()); });
+    connect(hits_, &QTreeWidget::activated, this,
+            [this](const QModelIndex& index) { ChooseHit(index.row()); });
+    hide();
+}
+
+CollectionPane::~CollectionPane() {
+    CancelSearch();
+}
+
+void CollectionPane::OpenFolder(const QString& folder) {
+    CancelSearch();
+    model_->SetRoot(folder);
+    tree_->expand(model_->index(0, 0));
+    tree_->setCurrentIndex(model_->index(0, 0));
+    pages_->setCurrentWidget(tree_);
+    back_->hide();
+    status_->setText(QDir::toNativeSeparators(folder));
+    show();
+}
+
+bool CollectionPane::HasCollection() const {
+    return !model_->root().isEmpty();
+}
+
+QString CollectionPane::folder() const {
+    return model_->root();
+}
+
+void CollectionPane::ChooseImage(const QModelIndex& index) {
+    if (index.isValid() && !model_->IsFolder(index))
+        emit imageChosen(model_->PathOf(index));
+}
+
+void CollectionPane::ChooseHit(int index) {
+    if (index >= 0 && index < static_cast<int>(shownHits_.size())) {
+        const viewer::SearchHit& hit = shownHits_[index];
+        emit hitChosen(QFile::decodeName(QByteArray::fromStdString(hit.image)), hit.row);
+    }
+}
+
+void CollectionPane::ChooseCurrent() {
+    if (pages_->currentWidget() == hits_) {
+        ChooseHit(hits_->currentIndex().row());
+    } else if (model_->IsFolder(tree_->currentIndex())) {
+        tree_->setExpanded(tree_->currentIndex(), !tree_->isExpanded(tree_->currentIndex()));
+    } else {
+        ChooseImage(tree_->currentIndex());
+    }
+}
+
+void CollectionPane::SearchCollection(const QString& text) {
+    CancelSearch();
+    auto search = std::make_shared<Search>();
+    search->text = text;
+    search_ = search;
+    const std::string pattern = viewer::SearchPattern(text.toStdString());
+    const std::string root = QFile::encodeName(model_->root()).toStdString();
+    searchThread_ = std::jthread([this, search, pattern, root] {
+        search->result = viewer::SearchCollection({root}, pattern, 0, search->progress);
+        QMetaObject::invokeMethod(
+            this, [this, search] { Finish(search); }, Qt::QueuedConnection);
+    });
+    ShowProgress();
+    progressTimer_->start();
+}
+
+bool CollectionPane::CancelSearch() {
+    if (!search_)
+        return false;
+    search_->progress.cancel = true;
+    searchThread_ = {};  // joins: the thread stops after the images it is reading
+    Finish(search_);
+    return true;
+}
+
+void CollectionPane::ShowProgress() {
+    if (!search_)
+        return;
+    const size_t found = search_->progress.imagesFound;
+    status_->setText(found == 0 ? QString("Searching… finding the images")
+                                : QString("Searching… %1 of %2 images")
+                                      .arg(search_->progress.imagesSearched.load())
+                                      .arg(found));
+}
+
+void CollectionPane::Finish(std::shared_ptr<Search> search) {  // a copy: search_ is reset
+    if (search != search_)
+        return;  // a search cancelled earlier reporting its end
+    progressTimer_->stop();
+    search_.reset();
+    const viewer::SearchResult& result = search->result;
+    ShowHits(search->text, result.hits);
+    const QString found = QString("%1 %2 for \"%3\"")
+                              .arg(result.hits.size())
+                              .arg(result.hits.size() == 1 ? "file" : "files")
+                              .arg(search->text);
+    status_->setText(result.cancelled
+                         ? QString("Search cancelled: %1 in the %2 of %3 images "
+                                   "searched")
+                               .arg(found)
+                               .arg(result.imagesSearched)
+                               .arg(result.imagesFound)
+                         : QString("%1 in %2 images").arg(found).arg(result.imagesFound));
+    emit searchFinished();
+}
+
+QString CollectionPane::HitPath(const std::string& path) const {
+    const QString file = QFile::decodeName(QByteArray::fromStdString(path));
+    return HasCollection() ? QDir(model_->root()).relativeFilePath(file) : QDir(file).dirName();
+}
+
+void CollectionPane::ShowHits(const QString& text, std::vector<viewer::SearchHit> hits) {
+    shownHits_ = std::move(hits);
+    hits_->clear();
+    QList<QTreeWidgetItem*> items;
+    for (const viewer::SearchHit& hit : shownHits_) {
+        auto* item = new QTreeWidgetItem(
+            {HitPath(hit.image), QString::number(hit.row), QString::fromStdString(hit.name),
+             QString::fromStdString(hit.type), QString::number(hit.blocks)});
+        item->setToolTip(HitImage, QFile::decodeName(QByteArray::fromStdString(hit.image)));
+        item->setTextAlignment(HitRow, Qt::AlignRight | Qt::AlignVCenter);
+        item->setTextAlignment(HitBlocks, Qt::AlignRight | Qt::AlignVCenter);
+        items << item;
+    }
+    hits_->addTopLevelItems(items);
+    if (!items.isEmpty())
+        hits_->setCurrentItem(items.front());
+    pages_->setCurrentWidget(hits_);
+    back_->setText(HasCollection() ? "Back to the folder" : "Close");
+    back_->show();
+    status_->setText(QString("%1 %2 for \"%3\"")
+                         .arg(shownHits_.size())
+                         .arg(shownHits_.size() == 1 ? "file" : "files")
+                         .arg(text));
+    show();
+}
+
+void CollectionPane::Back() {
+    CancelSearch();
+    back_->hide();
+    if (!HasCollection()) {
+        hide();
+        return;
+    }
+    pages_->setCurrentWidget(tree_);
+    status_->setText(QDir::toNativeSeparators(model_->root()));
+    tree_->setFocus();
+}
+
+}  // namespace varnello::shell

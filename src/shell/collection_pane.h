@@ -1,0 +1,80 @@
+// The pane at the left of the window: the tree of an open collection, and the hits of a search
+// of its file names (or of the open image's), run on a thread while the window keeps working.
+#pragma once
+
+#include <QWidget>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "viewer/collection_search.h"
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QTimer;
+class QTreeView;
+class QTreeWidget;
+
+namespace varnello::shell {
+
+class CollectionModel;
+
+class CollectionPane : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit CollectionPane(QWidget* parent = nullptr);
+    ~CollectionPane() override;
+
+    // Shows the pane with the tree of `folder`.
+    void OpenFolder(const QString& folder);
+    bool HasCollection() const;
+    QString folder() const;
+
+    // Searches every image of the collection for names matching the search box's `text`; the
+    // hits replace the tree when the search ends.
+    void SearchCollection(const QString& text);
+    // Shows the hits of a search made at once (the open image's).
+    void ShowHits(const QString& text, std::vector<viewer::SearchHit> hits);
+    // Stops a running search; its hits so far are shown. False when none runs.
+    bool CancelSearch();
+    bool Searching() const { return search_ != nullptr; }
+    // Back from the hits to the tree, or closes the pane when there is no collection.
+    void Back();
+
+    // Opens the image or the hit at the tree's or the hit list's current row.
+    void ChooseCurrent();
+
+    QTreeView* tree() const { return tree_; }
+    QTreeWidget* hits() const { return hits_; }
+    QLabel* status() const { return status_; }
+    CollectionModel* model() const { return model_; }
+    const std::vector<viewer::SearchHit>& shownHits() const { return shownHits_; }
+
+  signals:
+    void imageChosen(const QString& path);
+    void hitChosen(const QString& path, int row);
+    void searchFinished();
+
+  private:
+    struct Search;
+    void ChooseImage(const QModelIndex& index);
+    void ChooseHit(int index);
+    void Finish(std::shared_ptr<Search> search);
+    void ShowProgress();
+    QString HitPath(const std::string& path) const;
+
+    QLabel* status_ = nullptr;
+    QPushButton* back_ = nullptr;
+    QStackedWidget* pages_ = nullptr;
+    QTreeView* tree_ = nullptr;
+    QTreeWidget* hits_ = nullptr;
+    CollectionModel* model_ = nullptr;
+    QTimer* progressTimer_ = nullptr;
+    std::shared_ptr<Search> search_;
+    std::jthread searchThread_;
+    std::vector<viewer::SearchHit> shownHits_;
+};
+
+}  // namespace varnello::shell
