@@ -9,5 +9,6 @@ int RunDir(const Options& options);
 int RunCat(const Options& options);
 int RunView(const Options& options);
 int RunLs(const Options& options);
+int RunMap(const Options& options);
 
 }  // namespace varnello::cli

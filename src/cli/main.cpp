@@ -38,5 +38,7 @@ int main(int argc, char** argv) {
         return RunDir(*options);
     if (options->command == "cat")
         return RunCat(*options);
+    if (options->command == "map")
+        return RunMap(*options);
     return RunView(*options);
 }

@@ -13,6 +13,7 @@ const char* const kUsage =
     "       varnello-cli view [--yes] [--epyx] [--sort COLUMN]... [--start TEXT] --as VIEW IMAGE "
     "ROW\n"
     "       varnello-cli ls [--yes] [--json] [--name PATTERN] [--jobs N] PATH...\n"
+    "       varnello-cli map [--yes] [--sort COLUMN]... IMAGE [ROW] --png FILE\n"
     "       varnello-cli --help | --version\n"
     "\n"
     "  dir    print the disk header and one line per directory entry\n"
@@ -20,6 +21,8 @@ const char* const kUsage =
     "  view   print what a view shows for row ROW; VIEW is basic, asm, hex, petscii or scrcode\n"
     "  ls     list every .d64 and .d71 image given or found below a folder given: one line\n"
     "         per directory entry with the image's path and the row\n"
+    "  map    draw the block map of IMAGE as a PNG picture, the blocks of the file in row ROW\n"
+    "         marked in the order they are read\n"
     "  --yes  answer Yes to the questions about doubtful images (default: No)\n"
     "  --json one JSON object per entry and line: the header's and the entry's values, and the\n"
     "         list's texts under \"texts\"\n"
@@ -30,6 +33,7 @@ const char* const kUsage =
     "  --name keep the entries whose file name matches PATTERN (* any run, ? one character,\n"
     "         case ignored)\n"
     "  --jobs read N images at a time (default: one per processor)\n"
+    "  --png  write the picture to FILE, replacing a file of that name; - for standard output\n"
     "  --     ends the options\n";
 
 namespace {
@@ -72,6 +76,8 @@ bool Takes(const std::string& command, const std::string& option) {
         return command == "dir" || command == "ls";
     if (option == "--name" || option == "--jobs")
         return command == "ls";
+    if (option == "--png")
+        return command == "map";
     if (option == "--sort")
         return command != "ls";
     return option == "--yes";
@@ -79,7 +85,7 @@ bool Takes(const std::string& command, const std::string& option) {
 
 bool TakesValue(const std::string& option) {
     return option == "--sort" || option == "--start" || option == "--as" || option == "--name" ||
-           option == "--jobs";
+           option == "--jobs" || option == "--png";
 }
 
 }  // namespace
@@ -96,7 +102,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         return {options, {}};
     }
     if (options.command != "dir" && options.command != "cat" && options.command != "view" &&
-        options.command != "ls") {
+        options.command != "ls" && options.command != "map") {
         return Error("unknown command '" + options.command + "'");
     }
 
@@ -138,6 +144,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             options.view = args[++i];
             if (!IsView(options.view))
                 return Error("unknown view '" + options.view + "' for --as");
+        } else if (arg == "--png") {
+            options.png = args[++i];
         } else if (arg == "--name") {
             options.namePattern = args[++i];
         } else if (arg == "--jobs") {
@@ -151,6 +159,17 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         if (positional.empty())
             return Error("ls needs a PATH");
         options.paths = positional;
+        return {options, {}};
+    }
+    if (options.command == "map") {
+        if (positional.empty() || positional.size() > 2)
+            return Error(positional.empty() ? "map needs an IMAGE"
+                                            : "unexpected argument '" + positional[2] + "'");
+        if (positional.size() == 2 && !ParseCount(positional[1], options.row))
+            return Error("ROW must be a number of 0 or more, not '" + positional[1] + "'");
+        if (options.png.empty())
+            return Error("map needs --png FILE");
+        options.image = positional[0];
         return {options, {}};
     }
     const size_t wanted = options.command == "dir" ? 1 : 2;

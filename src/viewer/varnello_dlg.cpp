@@ -295,6 +295,7 @@ void CMyVarnelloDlg::OnDropFiles(const std::vector<std::string>& paths) {
 void CMyVarnelloDlg::OnFileClose() {
     m_nLastSelection = -1;
     m_folders.clear();
+    m_image->Release();  // nothing is left to show, in the block map either
     m_nShownView = ViewBasic;
     window_.ListDeleteAllItems();
     window_.ListSetSelectionMark(-1);
