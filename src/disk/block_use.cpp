@@ -217,8 +217,13 @@ std::vector<int> EntryBlocks(const DiskImage& image, const DirectoryEntry& entry
         }
         return blocks;
     }
+    // No data, or a directory label: the program reads no chain from such an entry.
+    const std::optional<DiskFormat> format = DiskFormatOf(image.format);
+    if (entry.firstTrack == 0 || (format && entry.firstTrack == format->firstDirectory.track))
+        return {};
     // A GEOS file's info block: bytes 21 and 22 of its directory entry, 16 after the name.
-    if (entry.geosType != 0) {
+    const bool geosFile = entry.geosType >= 1 && entry.geosType <= 14;  // the GEOS file types
+    if (geosFile) {
         const uint64_t at = static_cast<uint64_t>(entry.offset) + 16;
         const int offset = SectorOffset(layout, image.Byte(at), image.Byte(at + 1));
         if (!image.Block(offset).empty() && image.BlockError(offset) == SectorError::None) {
@@ -228,8 +233,10 @@ std::vector<int> EntryBlocks(const DiskImage& image, const DirectoryEntry& entry
     }
     const size_t chainStart = blocks.size();
     FollowChain(image, entry.firstTrack, entry.firstSector, seen, blocks);
-    // A record index (links 0x00 0xFF): the records' chains, track and sector pairs from byte 2.
-    if (blocks.size() == chainStart + 1) {
+    // A GEOS record file (structure byte 1, 18 after the name) whose index block has the links
+    // 0x00 0xFF: the records' chains, track and sector pairs from byte 2.
+    const bool recordFile = geosFile && image.Byte(static_cast<uint64_t>(entry.offset) + 18) == 1;
+    if (recordFile && blocks.size() == chainStart + 1) {
         const std::span<const uint8_t> index = image.Block(blocks[chainStart] * kBlockSize);
         if (index[0] == 0x00 && index[1] == 0xFF) {
             for (size_t j = 2; j + 1 < index.size(); j += 2) {

@@ -47,10 +47,11 @@ std::vector<OwnedBlock> SystemBlocks(const DiskImage& image);
 
 // The block numbers of an entry in the order they are read, each inside the image and at most
 // once:
-// for a 1581 partition its range of blocks; else a GEOS file's info block, then the chain from
+// for a 1581 partition its range of blocks; none for an entry whose first track is 0 or the
+// directory track (a label); else a GEOS file's info block, then the chain from
 // the first block as ReadFileChain follows it (it stops at a bad link, a block already read or
-// one that could not be decoded), and when that block is a GEOS record index, each record's
-// chain in turn.
+// one that could not be decoded), and for a GEOS record file whose first block is its record
+// index, each record's chain in turn.
 std::vector<int> EntryBlocks(const DiskImage& image, const DirectoryEntry& entry);
 
 }  // namespace varnello::disk

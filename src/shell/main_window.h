@@ -25,6 +25,7 @@ class QTableWidget;
 
 namespace varnello::shell {
 
+class BlockMapWindow;
 class CExplorer1;
 class FindBar;
 class LineView;
@@ -61,6 +62,8 @@ class MainWindow : public QMainWindow, public platform::Window {
     CExplorer1* explorer() const { return explorer_; }
     LineView* textView(int id) const;
     FindBar* findBar() const { return findBar_; }
+    // View > Block Map's window; null until first shown.
+    BlockMapWindow* blockMap() const { return blockMap_; }
     QAction* menuAction(int commandId) const;
     // The result EndDialog ended the window with, or nothing while it runs.
     std::optional<int> endResult() const { return endResult_; }
@@ -108,6 +111,9 @@ class MainWindow : public QMainWindow, public platform::Window {
     int RunModal(QDialog& dialog);
     // The view in sight: a line view, the browser view's page, or nullptr.
     QWidget* ShownView() const;
+    void ShowBlockMap();
+    // Redraws the block map, once the event at hand is handled, when it is shown.
+    void RefreshBlockMapSoon();
     // The list refills itself for the dialog; its signals must not reach the dialog meanwhile.
     bool ListSignalsBlocked() const { return listUpdates_ > 0; }
 
@@ -133,6 +139,8 @@ class MainWindow : public QMainWindow, public platform::Window {
     std::map<int, LineView*> textViews_;
     QWidget* viewArea_ = nullptr;
     FindBar* findBar_ = nullptr;
+    BlockMapWindow* blockMap_ = nullptr;
+    bool blockMapDue_ = false;
 
     int listUpdates_ = 0;
     bool insideCloseEvent_ = false;

@@ -76,6 +76,13 @@ struct Picture {
 constexpr int kCellSize = 9;
 Picture DrawBlockMap(const BlockMap& map);
 
+// The colours of the picture and what each stands for, for a legend beside it.
+struct LegendEntry {
+    uint8_t r, g, b;
+    const char* text;
+};
+std::vector<LegendEntry> BlockMapLegend();
+
 struct TrackSectorAt {
     int track;
     int sector;

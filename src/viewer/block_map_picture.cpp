@@ -135,6 +135,19 @@ Picture DrawBlockMap(const BlockMap& map) {
     return picture;
 }
 
+std::vector<LegendEntry> BlockMapLegend() {
+    const auto entry = [](Rgb c, const char* text) { return LegendEntry{c.r, c.g, c.b, text}; };
+    return {entry(kFree, "free"),
+            entry(kFileBlock, "a file's"),
+            entry(kUsed, "used, no file's"),
+            entry(kSystem, "header, block map, directory"),
+            entry(kFreeButOwned, "a file's, but free in the map"),
+            entry(kChainFirst, "selected file: first block"),
+            entry(kChainLast, "selected file: last block"),
+            entry(kUnmapped, "in no block map"),
+            entry(kBadMark, "crossed: bad block")};
+}
+
 std::optional<TrackSectorAt> BlockAt(const BlockMap& map, int x, int y) {
     if (map.cells.empty() || y < kMargin || x < kMargin)
         return std::nullopt;
