@@ -19,8 +19,8 @@ BlockMapView::BlockMapView(QWidget* parent) : QWidget(parent) {
 void BlockMapView::SetMap(viewer::BlockMap map) {
     map_ = std::move(map);
     const viewer::Picture picture = viewer::DrawBlockMap(map_);
-    picture_ = QImage(picture.rgb.data(), picture.width, picture.height, picture.width * 3,
-                      QImage::Format_RGB888)
+    picture_ = QImage(picture.rgb.data(), picture.width, picture.height,
+                      qsizetype{picture.width} * 3, QImage::Format_RGB888)
                    .copy();
     updateGeometry();
     update();

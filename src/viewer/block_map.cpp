@@ -48,7 +48,7 @@ bool IsBadErrorByte(uint8_t code) {
 const BlockCell* BlockMap::Cell(int track, int sector) const {
     if (track < 1 || track > tracks() || sector < 0 || sector >= sectors[track - 1])
         return nullptr;
-    const size_t index = static_cast<size_t>(firstCell[track - 1] + sector);
+    const size_t index = static_cast<size_t>(firstCell[track - 1]) + static_cast<size_t>(sector);
     return index < cells.size() ? &cells[index] : nullptr;
 }
 
