@@ -27,8 +27,8 @@ void BlockMapView::SetMap(viewer::BlockMap map) {
 }
 
 QSize BlockMapView::sizeHint() const {
-    // Twice the picture's size where the screen allows.
-    return picture_.isNull() ? QSize(240, 360) : picture_.size() * 2;
+    // Twice the picture's size, within what fits beside the main window on a small screen.
+    return picture_.isNull() ? QSize(240, 360) : (picture_.size() * 2).boundedTo(QSize(640, 720));
 }
 
 QRect BlockMapView::PictureRect() const {
