@@ -154,6 +154,20 @@ TEST(BlockMapTest, ErrorBytesOfAD64MarkItsBadBlocks) {
         bad += !cell.problem.empty();
     EXPECT_EQ(bad, 1);
 
+    // A D71 with its error bytes: both sides drawn, a bad block on the second.
+    test::ImageBuilder d71Disk = test::ImageBuilder::D71();
+    const std::vector<uint8_t>& d71 = d71Disk.bytes();
+    std::string d71Errors(disk::kD71Size / disk::kBlockSize, '\x01');
+    d71Errors[static_cast<size_t>(disk::SectorOffset(60, 4) / disk::kBlockSize)] = 3;
+    ASSERT_EQ(
+        h.dialog.OpenImageFile(Save("errors.d71", std::string(d71.begin(), d71.end()) + d71Errors)),
+        OpenResult::Opened);
+    const BlockMap sides = MakeBlockMap(h.dialog, -1);
+    EXPECT_EQ(sides.tracks(), 70);
+    EXPECT_EQ(sides.sides, 2);
+    EXPECT_EQ(DescribeBlock(sides, 60, 4), "Track 60, sector 4: free; bad: error 21, no sync mark");
+    EXPECT_EQ(DescribeBlock(sides, 53, 0), "Track 53, sector 0: used, block map");
+
     // Real images with error bytes: the bad cells are the blocks whose byte is neither 0 nor 1.
     for (const char* name : {"libsidplayfp_VICE-testprogs__scan35err.d64",
                              "libsidplayfp_VICE-testprogs__format.d64"}) {
