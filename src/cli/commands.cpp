@@ -5,6 +5,8 @@
 #include "cli/listing.h"
 #include "cli/output.h"
 #include "cli/session.h"
+#include "platform/png.h"
+#include "viewer/block_map.h"
 #include "viewer/listed_file.h"
 
 namespace varnello::cli {
@@ -111,6 +113,27 @@ int RunView(const Options& options) {
     }
     Err("Status: " + dialog.status() + '\n');
     return status;
+}
+
+int RunMap(const Options& options) {
+    Session session(options);
+    if (const int status = OpenForRow(session, options); status != kExitOk)
+        return status;
+    const viewer::BlockMap map = viewer::MakeBlockMap(session.dialog(), options.row);
+    if (map.cells.empty())
+        Err("varnello-cli: " + options.image + ": " + viewer::BlockMapSummary(map) + '\n');
+    const viewer::Picture picture = viewer::DrawBlockMap(map);
+    const std::string png = platform::EncodePng(picture.width, picture.height, picture.rgb);
+    if (options.png == "-") {
+        Out(png);
+        return kExitOk;
+    }
+    // Like any output file: one of that name is replaced.
+    if (png.empty() || !platform::PosixFiles().WriteFile(options.png, png)) {
+        Err("varnello-cli: cannot write " + options.png + '\n');
+        return kExitFailure;
+    }
+    return kExitOk;
 }
 
 }  // namespace varnello::cli

@@ -10,5 +10,6 @@ int RunCat(const Options& options);
 int RunView(const Options& options);
 int RunLs(const Options& options);
 int RunExtract(const Options& options);
+int RunMap(const Options& options);
 
 }  // namespace varnello::cli

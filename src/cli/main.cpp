@@ -40,5 +40,7 @@ int main(int argc, char** argv) {
         return RunCat(*options);
     if (options->command == "extract")
         return RunExtract(*options);
+    if (options->command == "map")
+        return RunMap(*options);
     return RunView(*options);
 }

@@ -14,6 +14,7 @@ const char* const kUsage =
     "ROW\n"
     "       varnello-cli ls [--yes] [--json] [--name PATTERN] [--jobs N] PATH...\n"
     "       varnello-cli extract [--yes] [--sort COLUMN]... [--to DIR] [--p00] IMAGE [ROW]...\n"
+    "       varnello-cli map [--yes] [--sort COLUMN]... IMAGE [ROW] --png FILE\n"
     "       varnello-cli --help | --version\n"
     "\n"
     "  dir    print the disk header and one line per directory entry\n"
@@ -24,6 +25,8 @@ const char* const kUsage =
     "  extract write the files of the image, or of the rows given, into the current folder:\n"
     "         each under its name made safe for any file system, its type as extension\n"
     "         (name.prg, name.seq); a name already taken gets a number: \"name (1).prg\"\n"
+    "  map    draw the block map of IMAGE as a PNG picture, the blocks of the file in row ROW\n"
+    "         marked in the order they are read\n"
     "  --yes  answer Yes to the questions about doubtful images (default: No)\n"
     "  --json one JSON object per entry and line: the header's and the entry's values, and the\n"
     "         list's texts under \"texts\"\n"
@@ -36,6 +39,7 @@ const char* const kUsage =
     "  --jobs read N images at a time (default: one per processor)\n"
     "  --to   write the extracted files into the folder DIR\n"
     "  --p00  write PC64 files (name.p00, name.s00, ...) that keep the exact Commodore name\n"
+    "  --png  write the picture to FILE, replacing a file of that name; - for standard output\n"
     "  --     ends the options\n";
 
 namespace {
@@ -80,6 +84,8 @@ bool Takes(const std::string& command, const std::string& option) {
         return command == "ls";
     if (option == "--to" || option == "--p00")
         return command == "extract";
+    if (option == "--png")
+        return command == "map";
     if (option == "--sort")
         return command != "ls";
     return option == "--yes";
@@ -87,7 +93,7 @@ bool Takes(const std::string& command, const std::string& option) {
 
 bool TakesValue(const std::string& option) {
     return option == "--sort" || option == "--start" || option == "--as" || option == "--name" ||
-           option == "--jobs" || option == "--to";
+           option == "--jobs" || option == "--to" || option == "--png";
 }
 
 }  // namespace
@@ -104,7 +110,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         return {options, {}};
     }
     if (options.command != "dir" && options.command != "cat" && options.command != "view" &&
-        options.command != "ls" && options.command != "extract") {
+        options.command != "ls" && options.command != "extract" &&
+        options.command != "map") {
         return Error("unknown command '" + options.command + "'");
     }
 
@@ -152,6 +159,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return Error("--to needs a folder");
         } else if (arg == "--p00") {
             options.p00 = true;
+        } else if (arg == "--png") {
+            options.png = args[++i];
         } else if (arg == "--name") {
             options.namePattern = args[++i];
         } else if (arg == "--jobs") {
@@ -176,6 +185,17 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return Error("ROW must be a number of 0 or more, not '" + positional[i] + "'");
             options.rows.push_back(row);
         }
+        options.image = positional[0];
+        return {options, {}};
+    }
+    if (options.command == "map") {
+        if (positional.empty() || positional.size() > 2)
+            return Error(positional.empty() ? "map needs an IMAGE"
+                                            : "unexpected argument '" + positional[2] + "'");
+        if (positional.size() == 2 && !ParseCount(positional[1], options.row))
+            return Error("ROW must be a number of 0 or more, not '" + positional[1] + "'");
+        if (options.png.empty())
+            return Error("map needs --png FILE");
         options.image = positional[0];
         return {options, {}};
     }

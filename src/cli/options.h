@@ -13,13 +13,13 @@ constexpr int kExitRefused = 2;  // image refused or not opened
 constexpr int kExitUsage = 64;
 
 struct Options {
-    std::string command;  // dir, cat, view, ls, extract, help or version
+    std::string command;  // dir, cat, view, ls, extract, map, help or version
     bool yes = false;     // answer Yes to every question
     bool epyx = false;    // Epyx Toolkit BASIC tokens
     bool json = false;    // with dir and ls: JSON Lines
     std::string view;     // with view: asm, hex, petscii, scrcode or basic
     std::string image;
-    int row = -1;
+    int row = -1;                      // with map: -1 when none is given
     std::vector<int> sortColumns;      // header clicks, in order
     std::optional<std::string> start;  // with view: typed into the start-address box
     std::vector<std::string> paths;    // with ls: images and folders
@@ -28,6 +28,7 @@ struct Options {
     std::vector<int> rows;             // with extract: the rows written; empty for all
     std::string toFolder;              // with extract: where the files go; empty for here
     bool p00 = false;                  // with extract: PC64 files
+    std::string png;                   // with map: the file written, "-" for standard output
 };
 
 struct ParseResult {

@@ -119,7 +119,8 @@ uint64_t MaxReadSize(ImageFormat format) {
     switch (format) {
         case ImageFormat::D64:
         case ImageFormat::D71:
-            return kD71Size;  // as it always was: a D64 is read as far as a 1571 addresses
+            // A D64 is read as far as a 1571 addresses, and a D71's error bytes with it.
+            return kD71Size + kD71Size / kBlockSize;
         case ImageFormat::G64:
         case ImageFormat::G71:
             // 84 half tracks a side, each at most 64 KB by its length field, and the tables.

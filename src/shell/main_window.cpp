@@ -31,6 +31,7 @@
 #include <cmath>
 
 #include "shell/collection_pane.h"
+#include "shell/block_map_window.h"
 #include "shell/explorer.h"
 #include "shell/file_list.h"
 #include "shell/find_bar.h"
@@ -355,6 +356,8 @@ void MainWindow::BuildMenus() {
     add(file, ID_FILE_EXIT, "E&xit", &CMyVarnelloDlg::OnFileExit);
     QMenu* tokens = menuBar()->addMenu("BASIC Tokens");
     add(tokens, ID_EPYX_BASIC, "Epyx BASIC", &CMyVarnelloDlg::OnEpyxBasic)->setCheckable(true);
+    QMenu* view = menuBar()->addMenu("&View");
+    actions_[ID_VIEW_BLOCK_MAP] = view->addAction("&Block Map", this, &MainWindow::ShowBlockMap);
     QMenu* help = menuBar()->addMenu("&Help");
     // The one About item: a window manager's window menu takes no items from the program, and
     // a second About beside this one would share its access key.
@@ -379,6 +382,7 @@ void MainWindow::ConnectEvents() {
     connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (!ListSignalsBlocked())
             dialog_->OnFileListItemChanged();
+        RefreshBlockMapSoon();
     });
     connect(list_, &QTableWidget::cellClicked, this, [this] {
         if (!ListSignalsBlocked())
@@ -490,6 +494,25 @@ void MainWindow::Search() {
         RevealPane();
         pane_->ShowHits(text, std::move(hits));
     }
+}
+
+void MainWindow::ShowBlockMap() {
+    if (!blockMap_)
+        blockMap_ = new BlockMapWindow(*dialog_, this);
+    blockMap_->Refresh();
+    blockMap_->show();
+    blockMap_->raise();
+    blockMap_->activateWindow();
+}
+
+void MainWindow::RefreshBlockMapSoon() {
+    if (!blockMap_ || !blockMap_->isVisible() || blockMapDue_)
+        return;
+    blockMapDue_ = true;
+    QTimer::singleShot(0, this, [this] {
+        blockMapDue_ = false;
+        blockMap_->Refresh();
+    });
 }
 
 void MainWindow::OpenDroppedFiles(const std::vector<std::string>& paths) {

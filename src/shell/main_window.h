@@ -27,6 +27,7 @@ class QTableWidget;
 
 namespace varnello::shell {
 
+class BlockMapWindow;
 class CExplorer1;
 class FindBar;
 class CollectionPane;
@@ -72,6 +73,8 @@ class MainWindow : public QMainWindow, public platform::Window {
     CExplorer1* explorer() const { return explorer_; }
     LineView* textView(int id) const;
     FindBar* findBar() const { return findBar_; }
+    // View > Block Map's window; null until first shown.
+    BlockMapWindow* blockMap() const { return blockMap_; }
     QAction* menuAction(int commandId) const;
     // The result EndDialog ended the window with, or nothing while it runs.
     std::optional<int> endResult() const { return endResult_; }
@@ -125,6 +128,9 @@ class MainWindow : public QMainWindow, public platform::Window {
     QWidget* ShownView() const;
     // Writes the row's file into a folder of its own under the drag folder and drags it out.
     void DragRowOut(int row);
+    void ShowBlockMap();
+    // Redraws the block map, once the event at hand is handled, when it is shown.
+    void RefreshBlockMapSoon();
     // The list refills itself for the dialog; its signals must not reach the dialog meanwhile.
     bool ListSignalsBlocked() const { return listUpdates_ > 0; }
 
@@ -150,6 +156,8 @@ class MainWindow : public QMainWindow, public platform::Window {
     std::map<int, LineView*> textViews_;
     QWidget* viewArea_ = nullptr;
     FindBar* findBar_ = nullptr;
+    BlockMapWindow* blockMap_ = nullptr;
+    bool blockMapDue_ = false;
 
     // The files dragged out, written before each drag; removed when the window closes.
     std::unique_ptr<QTemporaryDir> dragFolder_;

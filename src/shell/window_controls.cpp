@@ -102,6 +102,7 @@ platform::MessageBoxAnswer MainWindow::MessageBox(const std::string& text,
 
 void MainWindow::SetWindowTitle(const std::string& title) {
     setWindowTitle(ToQString(title));
+    RefreshBlockMapSoon();  // another image, or none
 }
 
 void MainWindow::SetControlText(int id, std::string text) {
@@ -176,6 +177,7 @@ void MainWindow::ShowListing(platform::StyledListing listing) {
 void MainWindow::ListDeleteAllItems() {
     ListUpdate update(listUpdates_);
     list_->setRowCount(0);
+    RefreshBlockMapSoon();  // another directory, or the rows sorted
 }
 
 void MainWindow::ListInsertItem(int index, const std::string& text) {

@@ -35,6 +35,7 @@ constexpr int ID_FILE_CLOSE = 32775;
 constexpr int ID_EPYX_BASIC = 32782;
 constexpr int ID_FILE_SAVE_FILE_AS = 32790;
 constexpr int ID_FILE_SAVE_VIEW_AS = 32791;
+constexpr int ID_VIEW_BLOCK_MAP = 32796;  // View > Block Map
 
 // The About item of the system menu, and string 101 that names it.
 constexpr int IDM_ABOUTBOX = 0x0010;

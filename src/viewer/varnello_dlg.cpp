@@ -307,6 +307,7 @@ void CMyVarnelloDlg::OnFileClose() {
     m_folders.clear();
     m_strImagePath.clear();
     window_.EnableControl(IDC_SEARCH, false);
+    m_image->Release();  // nothing is left to show, in the block map either
     m_nShownView = ViewBasic;
     window_.ListDeleteAllItems();
     window_.ListSetSelectionMark(-1);

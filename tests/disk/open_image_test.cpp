@@ -79,15 +79,15 @@ TEST(CheckImageFileTest, OutcomesWithTheSizes) {
     }
 }
 
-TEST(LoadImageTest, ReadsNoMoreThanAD71ImageAndKeepsTheRealSize) {
+TEST(LoadImageTest, ReadsNoMoreThanAD71ImageWithErrorBytesAndKeepsTheRealSize) {
     std::vector<uint8_t> bytes = ImageBuilder::D71().bytes();
     bytes.resize(kD71Size + 5000, 0xEE);
     const CountingReader reader(bytes);
     DiskImage image;
     ASSERT_EQ(LoadImage("x.d71", ImageFormat::D71, bytes.size(), reader, image).load, Load::Loaded);
     EXPECT_EQ(image.size, bytes.size());
-    EXPECT_EQ(image.bytes.size(), static_cast<size_t>(kD71Size));
-    EXPECT_EQ(*reader.blocksRead.rbegin(), kD71Size / kBlockSize - 1);
+    EXPECT_EQ(image.bytes.size(), static_cast<size_t>(kD71Size + kD71Size / kBlockSize));
+    EXPECT_EQ(*reader.blocksRead.rbegin(), (kD71Size + kD71Size / kBlockSize) / kBlockSize);
 
     CountingReader shrunk(bytes);
     shrunk.failAt = 1000;

@@ -181,7 +181,7 @@ TEST(OpenImageTest, HugeFileReadsNoMoreThanAD71ImageAndShowsItsRealSize) {
     ASSERT_EQ(yes.messages.size(), 2u);  // the size, then the header's link of zeros
     EXPECT_NE(yes.messages[1].text.find("Invalid bytes found at:"), std::string::npos);
     EXPECT_EQ(yes.image.size, 200000000000u);
-    EXPECT_EQ(yes.image.bytes.size(), static_cast<size_t>(kD71Size));
+    EXPECT_EQ(yes.image.bytes.size(), static_cast<size_t>(kD71Size + kD71Size / 256));
     std::filesystem::remove(path);
 }
 

@@ -1,0 +1,57 @@
+// What a disk says of each of its blocks: free or used in its block maps, the error byte an
+// image may carry for it, and which blocks the directory and each file take.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "disk/directory.h"
+#include "disk/disk_image.h"
+#include "disk/image_format.h"
+
+namespace varnello::disk {
+
+// Tracks of the disk as drawn: a D64's 35 (70 for the size of a D71), a G64's as decoded (35 to
+// 42), every track of the other formats; 0 for containers.
+int MappedTracks(const DiskImage& image);
+
+// Whether a 1541/1571 image has a second side: a G71, or a D64 or D71 of a D71's size (with or
+// without its error bytes).
+bool IsDoubleSided(const DiskImage& image);
+
+enum class Allocation : uint8_t {
+    Used,
+    Free,
+    Unmapped,  // no block map covers the block (a G64's tracks 36 to 42)
+};
+
+// What the block maps say of each block, indexed by block number (its SectorOffset / 256) over
+// the first MappedTracks tracks. A map block beyond the image's end leaves its tracks Used.
+std::vector<Allocation> ReadAllocation(const DiskImage& image);
+
+// The error byte of each block of a D64 or D71 that carries them (one a block after the last,
+// 1 = read without error), indexed by block number; empty for any other image.
+std::vector<uint8_t> ReadErrorBytes(const DiskImage& image);
+
+enum class SystemBlock : uint8_t { Header, Map, Directory };
+
+struct OwnedBlock {
+    int block = 0;  // block number: SectorOffset / 256
+    SystemBlock kind = SystemBlock::Directory;
+};
+
+// The header block, the block maps and the directory blocks of the disk (the directory as its
+// walk reads it: each block once, never off the directory track). Blocks beyond the image's end
+// are left out.
+std::vector<OwnedBlock> SystemBlocks(const DiskImage& image);
+
+// The block numbers of an entry in the order they are read, each inside the image and at most
+// once:
+// for a 1581 partition its range of blocks; none for an entry whose first track is 0 or the
+// directory track (a label); else a GEOS file's info block, then the chain from
+// the first block as ReadFileChain follows it (it stops at a bad link, a block already read or
+// one that could not be decoded), and for a GEOS record file whose first block is its record
+// index, each record's chain in turn.
+std::vector<int> EntryBlocks(const DiskImage& image, const DirectoryEntry& entry);
+
+}  // namespace varnello::disk

@@ -1,0 +1,53 @@
+// View > Block Map: a tool window beside the main window with the picture of the disk open, one
+// cell per block, scaled to fit; hovering a cell tells its track, sector, owner and state.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include "viewer/block_map.h"
+
+class QLabel;
+
+namespace varnello::shell {
+
+class BlockMapView : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit BlockMapView(QWidget* parent = nullptr);
+    void SetMap(viewer::BlockMap map);
+    const viewer::BlockMap& map() const { return map_; }
+    // The tooltip for a point of the widget: the block under it, or empty.
+    QString ToolTipAt(QPoint point) const;
+    QSize sizeHint() const override;
+
+  protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    // Where the picture is drawn: as large as fits, whole pixels per picture pixel when it can.
+    QRect PictureRect() const;
+
+    viewer::BlockMap map_;
+    QImage picture_;
+};
+
+class BlockMapWindow : public QWidget {
+    Q_OBJECT
+
+  public:
+    BlockMapWindow(const viewer::CMyVarnelloDlg& dialog, QWidget* parent);
+    // Reads the dialog's image and selected row again.
+    void Refresh();
+    BlockMapView* view() const { return view_; }
+    QString summary() const;
+
+  private:
+    const viewer::CMyVarnelloDlg& dialog_;
+    BlockMapView* view_ = nullptr;
+    QLabel* summary_ = nullptr;
+};
+
+}  // namespace varnello::shell
