@@ -33,6 +33,10 @@ constexpr int ID_FILE_EXIT = 32773;
 constexpr int ID_HELP_ABOUT = 32774;
 constexpr int ID_FILE_CLOSE = 32775;
 constexpr int ID_EPYX_BASIC = 32782;
+// View > Commodore Characters, and View > Character Set (two radio items).
+constexpr int ID_VIEW_COMMODORE_CHARS = 32810;
+constexpr int ID_VIEW_CHARSET_GRAPHICS = 32811;
+constexpr int ID_VIEW_CHARSET_LOWER = 32812;
 
 // The About item of the system menu, and string 101 that names it.
 constexpr int IDM_ABOUTBOX = 0x0010;
