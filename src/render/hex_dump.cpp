@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "platform/reverse_text.h"
-
 #include "platform/text.h"
 #include "render/charset.h"
 #include "render/hex_format.h"

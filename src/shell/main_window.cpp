@@ -1,6 +1,7 @@
 // Building the main window: controls, layout, menus, fonts, and the user's events.
 #include "shell/main_window.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -22,6 +23,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <cmath>
+#include <tuple>
 
 #include "shell/explorer.h"
 #include "shell/file_list.h"
@@ -326,6 +328,21 @@ void MainWindow::BuildMenus() {
     recentMenu_->setEnabled(false);
     add(file, ID_FILE_CLOSE, "&Close", &CMyVarnelloDlg::OnFileClose);
     add(file, ID_FILE_EXIT, "E&xit", &CMyVarnelloDlg::OnFileExit);
+    QMenu* view = menuBar()->addMenu("&View");
+    add(view, ID_VIEW_COMMODORE_CHARS, "&Commodore Characters", &CMyVarnelloDlg::OnCommodoreChars)
+        ->setCheckable(true);
+    QMenu* characterSet = view->addMenu("Character &Set");
+    auto* sets = new QActionGroup(characterSet);
+    for (const auto& [id, text, lowerUpper] :
+         {std::tuple{ID_VIEW_CHARSET_GRAPHICS, "&Upper Case and Graphics", false},
+          std::tuple{ID_VIEW_CHARSET_LOWER, "&Lower and Upper Case", true}}) {
+        QAction* action = characterSet->addAction(text);
+        action->setCheckable(true);
+        action->setActionGroup(sets);
+        connect(action, &QAction::triggered, this,
+                [this, lowerUpper] { dialog_->OnCharacterSet(lowerUpper); });
+        actions_[id] = action;
+    }
     QMenu* tokens = menuBar()->addMenu("BASIC Tokens");
     add(tokens, ID_EPYX_BASIC, "Epyx BASIC", &CMyVarnelloDlg::OnEpyxBasic)->setCheckable(true);
     QMenu* help = menuBar()->addMenu("&Help");
@@ -344,6 +361,19 @@ void MainWindow::ApplyFonts() {
         view->setFont(text);
     }
     explorer_->listingView()->setFont(text);
+}
+
+void MainWindow::UseCommodoreFont(bool on) {
+    if (on == commodoreFont_)
+        return;
+    commodoreFont_ = on;
+    const QFont text =
+        on ? CommodoreFont() : RequestedFont("Consolas", 11, QFontDatabase::FixedFont);
+    for (const int id : {IDC_HEX_TEXT, IDC_PETSCII_TEXT, IDC_SCRCODE_TEXT}) {
+        textViews_.at(id)->setFont(text);
+    }
+    diskName_->setFont(on ? CommodoreFont() : QFont());
+    // The list's names take the font as the dialog fills the list again.
 }
 
 void MainWindow::ConnectEvents() {

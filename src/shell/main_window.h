@@ -104,6 +104,9 @@ class MainWindow : public QMainWindow, public platform::Window {
     void BuildLayout();
     void BuildMenus();
     void ApplyFonts();
+    // View > Commodore Characters: the names and text views in a font that draws every
+    // character of the machine, or the usual fonts.
+    void UseCommodoreFont(bool on);
     void ConnectEvents();
     int RunModal(QDialog& dialog);
     // The view in sight: a line view, the browser view's page, or nullptr.
@@ -135,6 +138,7 @@ class MainWindow : public QMainWindow, public platform::Window {
     FindBar* findBar_ = nullptr;
 
     int listUpdates_ = 0;
+    bool commodoreFont_ = false;
     bool insideCloseEvent_ = false;
     std::optional<int> endResult_;
 };

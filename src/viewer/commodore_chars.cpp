@@ -1,9 +1,10 @@
 // View > Commodore Characters and View > Character Set: the names and text views drawn in the
 // machine's own characters, and the two settings kept in the data folder.
+#include "render/commodore_chars.h"
+
 #include <algorithm>
 
 #include "disk/directory.h"
-#include "render/commodore_chars.h"
 #include "viewer/varnello_dlg.h"
 
 namespace varnello::viewer {
@@ -56,8 +57,7 @@ void CMyVarnelloDlg::SaveCharacterSettings() {
         return;
     files_.WriteFile(m_strDataFolder + kSettingsFile,
                      std::string(m_bCommodoreChars ? kCommodoreOn : "commodore-characters=off") +
-                         "\n" + (m_bLowerUpperSet ? kLowerUpper : "character-set=graphics") +
-                         "\n");
+                         "\n" + (m_bLowerUpperSet ? kLowerUpper : "character-set=graphics") + "\n");
 }
 
 void CMyVarnelloDlg::OnCommodoreChars() {

@@ -224,10 +224,10 @@ void CMyVarnelloDlg::RenderView(ViewMode view) {
                                    render::DisassemblyText(data, p.start, p.enteredAddress).text);
             break;
         case ViewHex:
-            window_.SetControlText(IDC_HEX_TEXT,
-                                   m_bCommodoreChars
-                                       ? render::HexDumpGlyphText(data, p.start, SetOf(m_bLowerUpperSet))
-                                       : render::HexDumpText(data, p.start, p.swappedPetscii));
+            window_.SetControlText(
+                IDC_HEX_TEXT, m_bCommodoreChars
+                                  ? render::HexDumpGlyphText(data, p.start, SetOf(m_bLowerUpperSet))
+                                  : render::HexDumpText(data, p.start, p.swappedPetscii));
             break;
         case ViewPetscii:
             window_.SetControlText(IDC_PETSCII_TEXT,

@@ -231,9 +231,9 @@ void CMyVarnelloDlg::RefillList(const DirRows& table, int n) {
     for (int i = 0; i < n; ++i) {
         window_.ListInsertItem(i, table[i].text[kColumnSize]);
         for (int column = 1; column < kColumnCount; ++column) {
-            window_.ListSetItemText(i, column,
-                                    column == kColumnFileName ? ShownFileName(table[i])
-                                                              : table[i].text[column]);
+            window_.ListSetItemText(
+                i, column,
+                column == kColumnFileName ? ShownFileName(table[i]) : table[i].text[column]);
         }
     }
 }

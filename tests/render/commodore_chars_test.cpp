@@ -213,8 +213,8 @@ TEST(CommodoreChars, HexDumpColumnsCloseTheirReverseRuns) {
     ASSERT_NE(bar, std::string::npos);
     const std::string on(1, platform::kReverseOn);
     const std::string off(1, platform::kReverseOff);
-    EXPECT_EQ(dump, plain.substr(0, bar) + "| " + on + "A" + off + "A\u2500\u00A0" + on +
-                        "\u2660" + off + "    | A\u2660\u00A0" + on + " A" + off);
+    EXPECT_EQ(dump, plain.substr(0, bar) + "| " + on + "A" + off + "A\u2500\u00A0" + on + "\u2660" +
+                        off + "    | A\u2660\u00A0" + on + " A" + off);
 }
 
 }  // namespace

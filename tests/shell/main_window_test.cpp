@@ -557,6 +557,7 @@ int RunLineViewAccessibilityTests(int argc, char** argv);
 int RunDataFolderTests(int argc, char** argv);
 int RunWindowFitTests(int argc, char** argv);
 int RunFindBarTests(int argc, char** argv);
+int RunCommodoreCharsTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
     // Nothing a test does reaches the user's own data folder.
@@ -567,7 +568,7 @@ int main(int argc, char** argv) {
     const int failed = QTest::qExec(&tests, argc, argv);
     return failed + RunListingPageTests(argc, argv) + RunLineViewAccessibilityTests(argc, argv) +
            RunDataFolderTests(argc, argv) + RunWindowFitTests(argc, argv) +
-           RunFindBarTests(argc, argv);
+           RunFindBarTests(argc, argv) + RunCommodoreCharsTests(argc, argv);
 }
 
 #include "main_window_test.moc"
