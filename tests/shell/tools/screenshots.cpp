@@ -1,5 +1,6 @@
-// Writes a picture of the main window in each view, with the demo disk open, into a folder:
-// varnello-screenshots DEMO_IMAGE OUTPUT_FOLDER
+// Writes a picture of the main window in each view, with the demo disk open, into a folder, and
+// with ART_IMAGE a picture of its directory art in Commodore characters:
+// varnello-screenshots DEMO_IMAGE OUTPUT_FOLDER [ART_IMAGE]
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -31,8 +32,8 @@ constexpr Shot kShots[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: varnello-screenshots DEMO_IMAGE OUTPUT_FOLDER\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: varnello-screenshots DEMO_IMAGE OUTPUT_FOLDER [ART_IMAGE]\n");
         return 64;
     }
     QTemporaryDir dataHome;
@@ -51,6 +52,20 @@ int main(int argc, char** argv) {
             static_cast<QAbstractButton*>(window.control(shot.button))->click();
         QApplication::processEvents();
         const QString path = out.filePath(shot.file);
+        if (!window.grab().save(path)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+        std::printf("%s\n", qPrintable(path));
+    }
+    if (argc == 4) {
+        // The art image's last file (the program after the art), in the HEX/ASCII view.
+        window.OpenDroppedFiles({argv[3]});
+        window.dialog().OnCommodoreChars();
+        window.list()->setCurrentCell(window.list()->rowCount() - 1, 0);
+        static_cast<QAbstractButton*>(window.control(varnello::viewer::IDC_VIEW_HEX))->click();
+        QApplication::processEvents();
+        const QString path = out.filePath("commodore-characters.png");
         if (!window.grab().save(path)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             return 1;
