@@ -30,6 +30,7 @@
 #include "shell/find_bar.h"
 #include "shell/fonts.h"
 #include "shell/line_view.h"
+#include "shell/reverse_text_delegate.h"
 #include "shell/window_size.h"
 
 namespace varnello::shell {
@@ -158,6 +159,7 @@ void MainWindow::BuildControls() {
     }
 
     list_ = new FileList(kColumnCount, central);
+    list_->setItemDelegateForColumn(kColumnFileName, new ReverseTextDelegate(list_));
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -18,6 +18,7 @@
 #include "shell/line_view.h"
 #include "shell/main_window.h"
 #include "shell/rename_dlg.h"
+#include "shell/reverse_text_delegate.h"
 
 namespace varnello::shell {
 
@@ -193,8 +194,11 @@ void MainWindow::ListInsertItem(int index, const std::string& text) {
 
 void MainWindow::ListSetItemText(int index, int column, const std::string& text) {
     if (QTableWidgetItem* item = list_->item(index, column)) {
-        // The list draws no reverse video: the characters are drawn plain.
-        item->setText(ToQString(platform::WithoutReverseMarks(text)));
+        // Reverse-video marks go to the list's delegate; the item's text has none.
+        const bool marked =
+            text.find_first_of({platform::kReverseOn, platform::kReverseOff}) != std::string::npos;
+        item->setText(ToQString(marked ? platform::WithoutReverseMarks(text) : text));
+        item->setData(ReverseTextDelegate::kMarkedTextRole, marked ? ToQString(text) : QString());
         if (commodoreFont_ && column == viewer::kColumnFileName)
             item->setFont(CommodoreFont());
     }

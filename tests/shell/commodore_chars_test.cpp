@@ -9,6 +9,7 @@
 #include <QRawFont>
 #include <QTest>
 
+#include "shell/reverse_text_delegate.h"
 #include "support/image_builder.h"
 #include "window_harness.h"
 
@@ -18,8 +19,9 @@ using varnello::test::WindowHarness;
 
 namespace {
 
-// A disk named "╭─╮ HI" with one sequential file "┌─┐ A" in the graphics set, holding a CLR
-// code (a reverse heart in quote mode), A and shifted A.
+// A disk named "╭─╮ HI" with a sequential file "┌─┐ A" in the graphics set, holding a CLR
+// code (a reverse heart in quote mode), A and shifted A; and a file named RVS ON (a reverse R)
+// and "HI".
 QString ArtDisk() {
     auto disk = test::ImageBuilder::D64("\xD5\xC0\xC9 HI");
     const uint8_t data[] = {0x93, 0x41, 0x61};
@@ -28,6 +30,11 @@ QString ArtDisk() {
                    .first = {17, 0},
                    .name = "\xB0\xC0\xAE A",
                    .blocks = disk.WriteChain({{17, 0}}, data)});
+    disk.SetEntry(1, 1,
+                  {.type = 0x81,
+                   .first = {17, 1},
+                   .name = "\x12HI",
+                   .blocks = disk.WriteChain({{17, 1}}, data)});
     return QString::fromStdString(disk.Save("art.d64"));
 }
 
@@ -54,7 +61,7 @@ class CommodoreCharsTest : public QObject {
         w.ClickRow(0);
         // Off: the plain characters, as always.
         QCOMPARE(w.Text(IDC_DISK_NAME), "U-I HI" + QString(10, u' '));
-        QCOMPARE(w.Column(1), QStringList{".-. a"});
+        QCOMPARE(w.Column(1), (QStringList{".-. a", ".hi"}));
         QCOMPARE(w.VisibleView(), IDC_PETSCII_TEXT);
         QCOMPARE(w.ShownText(), ".aA");
         QVERIFY(w.textView(IDC_PETSCII_TEXT)->ReverseSpans().empty());
@@ -63,7 +70,18 @@ class CommodoreCharsTest : public QObject {
         QVERIFY(commodore->isChecked());
         // The padding is a shifted blank, a no-break space.
         QCOMPARE(w.Text(IDC_DISK_NAME), "\u256D\u2500\u256E HI" + QString(10, u'\u00A0'));
-        QCOMPARE(w.Column(1), QStringList{"\u250C\u2500\u2510 A"});
+        QCOMPARE(w.Column(1), (QStringList{"\u250C\u2500\u2510 A", "RHI"}));
+        // The list's delegate draws the reverse R from the name's marks.
+        QCOMPARE(w.list()
+                     ->item(1, kColumnFileName)
+                     ->data(shell::ReverseTextDelegate::kMarkedTextRole)
+                     .toString(),
+                 "\x0eR\x0fHI");
+        QVERIFY(w.list()
+                    ->item(0, kColumnFileName)
+                    ->data(shell::ReverseTextDelegate::kMarkedTextRole)
+                    .toString()
+                    .isEmpty());
         // The selection and the view stay; the view is drawn again, its CLR in reverse video.
         QCOMPARE(w.list()->currentRow(), 0);
         QCOMPARE(w.ShownText(), "\u2665A\u2660");
@@ -81,13 +99,13 @@ class CommodoreCharsTest : public QObject {
         QVERIFY(w->menuAction(ID_VIEW_CHARSET_LOWER)->isChecked());
         QVERIFY(!w->menuAction(ID_VIEW_CHARSET_GRAPHICS)->isChecked());
         QCOMPARE(w.Text(IDC_DISK_NAME), "U\u2500I hi" + QString(10, u'\u00A0'));
-        QCOMPARE(w.Column(1), QStringList{"\u250C\u2500\u2510 a"});
+        QCOMPARE(w.Column(1), (QStringList{"\u250C\u2500\u2510 a", "rhi"}));
         QCOMPARE(w.ShownText(), "SaA");
 
         // Off again: the design's text, byte for byte.
         commodore->trigger();
         QCOMPARE(w.Text(IDC_DISK_NAME), "U-I HI" + QString(10, u' '));
-        QCOMPARE(w.Column(1), QStringList{".-. a"});
+        QCOMPARE(w.Column(1), (QStringList{".-. a", ".hi"}));
         QCOMPARE(w.ShownText(), ".aA");
         QVERIFY(w.messages.empty());
     }
@@ -105,13 +123,13 @@ class CommodoreCharsTest : public QObject {
             QVERIFY(w->menuAction(ID_VIEW_COMMODORE_CHARS)->isChecked());
             QVERIFY(w->menuAction(ID_VIEW_CHARSET_LOWER)->isChecked());
             w.Drop({image});
-            QCOMPARE(w.Column(1), QStringList{"\u250C\u2500\u2510 a"});
+            QCOMPARE(w.Column(1), (QStringList{"\u250C\u2500\u2510 a", "rhi"}));
             w->menuAction(ID_VIEW_COMMODORE_CHARS)->trigger();
         }
         WindowHarness w(InFolder(folder));
         QVERIFY(!w->menuAction(ID_VIEW_COMMODORE_CHARS)->isChecked());
         w.Drop({image});
-        QCOMPARE(w.Column(1), QStringList{".-. a"});
+        QCOMPARE(w.Column(1), (QStringList{".-. a", ".hi"}));
     }
 
     // Every character of both sets has a glyph in one of Unifont's two faces, as wide as a
