@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QFontDatabase>
+#include <QImage>
 #include <QLabel>
 #include <QRawFont>
 #include <QTest>
@@ -90,6 +91,15 @@ class CommodoreCharsTest : public QObject {
         QCOMPARE(reverse.size(), size_t{1});
         QCOMPARE(reverse[0].start, 0);
         QCOMPARE(reverse[0].length, 1);
+        // Drawn light on dark: the reverse cell's corner has the text's colour, the next cell's
+        // the background's.
+        shell::LineView* view = w.textView(IDC_PETSCII_TEXT);
+        const QImage picture = view->viewport()->grab().toImage();
+        const auto corner = [&](int offset) {
+            return QColor(picture.pixel(view->CharacterRect(offset).topLeft() + QPoint(1, 1)));
+        };
+        QCOMPARE(corner(0), view->palette().color(QPalette::Text));
+        QCOMPARE(corner(1), view->palette().color(QPalette::Base));
         w.Click(IDC_VIEW_HEX);
         QVERIFY(w.Text(IDC_HEX_TEXT).contains("| \u2665A\u2660      | S\u2660\u258C"));
         w.Click(IDC_VIEW_PETSCII);
