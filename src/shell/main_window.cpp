@@ -23,7 +23,6 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <cmath>
-#include <tuple>
 
 #include "shell/explorer.h"
 #include "shell/file_list.h"
@@ -335,15 +334,14 @@ void MainWindow::BuildMenus() {
         ->setCheckable(true);
     QMenu* characterSet = view->addMenu("Character &Set");
     auto* sets = new QActionGroup(characterSet);
-    for (const auto& [id, text, lowerUpper] :
-         {std::tuple{ID_VIEW_CHARSET_GRAPHICS, "&Upper Case and Graphics", false},
-          std::tuple{ID_VIEW_CHARSET_LOWER, "&Lower and Upper Case", true}}) {
-        QAction* action = characterSet->addAction(text);
+    for (const bool lowerUpper : {false, true}) {
+        QAction* action = characterSet->addAction(lowerUpper ? "&Lower and Upper Case"
+                                                             : "&Upper Case and Graphics");
         action->setCheckable(true);
         action->setActionGroup(sets);
         connect(action, &QAction::triggered, this,
                 [this, lowerUpper] { dialog_->OnCharacterSet(lowerUpper); });
-        actions_[id] = action;
+        actions_[lowerUpper ? ID_VIEW_CHARSET_LOWER : ID_VIEW_CHARSET_GRAPHICS] = action;
     }
     QMenu* tokens = menuBar()->addMenu("BASIC Tokens");
     add(tokens, ID_EPYX_BASIC, "Epyx BASIC", &CMyVarnelloDlg::OnEpyxBasic)->setCheckable(true);
