@@ -1,5 +1,8 @@
 #include "render/hex_dump.h"
 
+#include <optional>
+
+#include "platform/reverse_text.h"
 #include "platform/text.h"
 #include "render/charset.h"
 #include "render/hex_format.h"
@@ -20,9 +23,12 @@ void AppendOffset(std::string& out, int offset) {
     out.append(text, end);
 }
 
-}  // namespace
-
-std::string HexDumpText(std::span<const uint8_t> data, int start, bool swappedPetscii) {
+// The dump with the two text columns written by `petsciiColumn(out, byte)` and
+// `screenColumn(out, byte)`, each of which appends one character and is told the end of a
+// column by a call with no byte.
+template <typename PetsciiColumn, typename ScreenColumn>
+std::string Dump(std::span<const uint8_t> data, int start, PetsciiColumn petsciiColumn,
+                 ScreenColumn screenColumn) {
     std::string out;
     // Each character of the two columns takes at most three bytes of UTF-8.
     out.reserve(120 + (data.size() / kBytesPerLine + 1) * (kLineLength + size_t{2} * 8 * 2));
@@ -38,9 +44,11 @@ std::string HexDumpText(std::span<const uint8_t> data, int start, bool swappedPe
         char hex[3];
         *PutHexByte(hex, byte) = ' ';
         out.append(hex, 3);
-        platform::AppendUtf8(petscii, PetsciiChar(byte, swappedPetscii));
-        platform::AppendUtf8(screen, ScreenCodeChar(byte));
+        petsciiColumn(petscii, byte);
+        screenColumn(screen, byte);
         if (++inLine == kBytesPerLine) {
+            petsciiColumn(petscii, std::nullopt);
+            screenColumn(screen, std::nullopt);
             out += "| ";
             out += petscii;
             out += " | ";
@@ -53,6 +61,8 @@ std::string HexDumpText(std::span<const uint8_t> data, int start, bool swappedPe
         }
     }
     if (inLine != 0) {
+        petsciiColumn(petscii, std::nullopt);
+        screenColumn(screen, std::nullopt);
         // Pad the missing byte groups and the PETSCII column (by characters, not UTF-8 bytes).
         out.append((kBytesPerLine - inLine) * 3, ' ');
         out += "| ";
@@ -62,6 +72,40 @@ std::string HexDumpText(std::span<const uint8_t> data, int start, bool swappedPe
         out += screen;
     }
     return out;
+}
+
+}  // namespace
+
+std::string HexDumpText(std::span<const uint8_t> data, int start, bool swappedPetscii) {
+    return Dump(
+        data, start,
+        [swappedPetscii](std::string& out, std::optional<uint8_t> byte) {
+            if (byte)
+                platform::AppendUtf8(out, PetsciiChar(*byte, swappedPetscii));
+        },
+        [](std::string& out, std::optional<uint8_t> byte) {
+            if (byte)
+                platform::AppendUtf8(out, ScreenCodeChar(*byte));
+        });
+}
+
+std::string HexDumpGlyphText(std::span<const uint8_t> data, int start, CharacterSet set) {
+    // A column is written afresh for each line, so a reverse run ends with its column.
+    const auto column = [set](bool screenCodes) {
+        return [set, screenCodes, reverse = false](std::string& out,
+                                                   std::optional<uint8_t> byte) mutable {
+            const CommodoreGlyph glyph =
+                !byte ? CommodoreGlyph{}
+                      : (screenCodes ? ScreenCodeGlyph(*byte, set) : PetsciiGlyph(*byte, set));
+            if (glyph.reverse != reverse) {
+                out += glyph.reverse ? platform::kReverseOn : platform::kReverseOff;
+                reverse = glyph.reverse;
+            }
+            if (byte)
+                platform::AppendUtf8(out, glyph.code);
+        };
+    };
+    return Dump(data, start, column(false), column(true));
 }
 
 }  // namespace varnello::render

@@ -5,6 +5,8 @@
 #include <span>
 #include <string>
 
+#include "render/commodore_chars.h"
+
 namespace varnello::render {
 
 // `data` holds the file's data bytes only (never its load address); empty when there are none.
@@ -13,5 +15,9 @@ namespace varnello::render {
 // Lines end with "\r\n". A last partial line is padded so that its bars line up and has no
 // line break; otherwise the text ends with the offset prefix of an empty line.
 std::string HexDumpText(std::span<const uint8_t> data, int start, bool swappedPetscii);
+
+// The same dump with both text columns as the machine draws them in `set`; reverse video
+// between platform::kReverseOn and kReverseOff.
+std::string HexDumpGlyphText(std::span<const uint8_t> data, int start, CharacterSet set);
 
 }  // namespace varnello::render

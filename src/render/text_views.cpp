@@ -33,4 +33,36 @@ std::string PetsciiText(std::span<const uint8_t> data, bool swappedPetscii) {
     return out;
 }
 
+std::string ScreenCodeGlyphText(std::span<const uint8_t> data, CharacterSet set) {
+    std::string out;
+    out.reserve(data.size() * 4);
+    GlyphWriter writer(out);
+    for (const uint8_t byte : data) {
+        if (byte == 0x1F) {
+            writer.Close();
+            out += "\r\n";
+        } else {
+            writer.Put(ScreenCodeGlyph(byte, set));
+        }
+    }
+    writer.Close();
+    return out;
+}
+
+std::string PetsciiGlyphText(std::span<const uint8_t> data, CharacterSet set) {
+    std::string out;
+    out.reserve(data.size() * 4);
+    GlyphWriter writer(out);
+    for (const uint8_t byte : data) {
+        if (byte == 0x0D || byte == 0x8D) {
+            writer.Close();
+            out += "\r\n";
+        } else {
+            writer.Put(PetsciiGlyph(byte, set));
+        }
+    }
+    writer.Close();
+    return out;
+}
+
 }  // namespace varnello::render

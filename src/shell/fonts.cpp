@@ -1,6 +1,7 @@
 #include "shell/fonts.h"
 
 #include <QFontInfo>
+#include <QStringList>
 
 namespace varnello::shell {
 
@@ -12,6 +13,14 @@ QFont RequestedFont(const QString& family, double pointSize, QFontDatabase::Syst
     QFont system = QFontDatabase::systemFont(fallback);
     system.setPointSizeF(pointSize);
     return system;
+}
+
+QFont CommodoreFont() {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setFamilies({QStringLiteral("Unifont"), QStringLiteral("Unifont Upper")});
+    // The faces are drawn on a grid of 16 pixels.
+    font.setPixelSize(16);
+    return font;
 }
 
 }  // namespace varnello::shell

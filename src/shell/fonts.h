@@ -10,4 +10,9 @@ namespace varnello::shell {
 // size.
 QFont RequestedFont(const QString& family, double pointSize, QFontDatabase::SystemFont fallback);
 
+// Unifont, whose two faces draw every character of both Commodore character sets (block and
+// box elements, Symbols for Legacy Computing) in one cell width; the system's fixed-pitch font
+// with its fallbacks when it is missing.
+QFont CommodoreFont();
+
 }  // namespace varnello::shell

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/reverse_text.h"
 #include "shell/line_view_accessible.h"
 
 namespace varnello::shell {
@@ -19,7 +20,10 @@ namespace {
 
 constexpr int kTabWidth = 8;
 
+// The second half of a character beyond the first plane (a surrogate pair) takes no column.
 int Advance(int column, QChar c) {
+    if (c.isLowSurrogate())
+        return column;
     return c == u'\t' ? (column / kTabWidth + 1) * kTabWidth : column + 1;
 }
 
@@ -81,6 +85,7 @@ void LineView::SetStyledText(QString text, std::vector<ColorRun> runs) {
     hasPending_ = false;
     text_ = std::move(text);
     runs_ = std::move(runs);
+    reverse_.clear();
     ShowFromTheStart();
 }
 
@@ -158,7 +163,32 @@ void LineView::Decode() const {
     if (!hasPending_)
         return;
     DropCarriageReturns(pending_);
-    text_ = QString::fromUtf8(pending_.data(), static_cast<qsizetype>(pending_.size()));
+    reverse_.clear();
+    if (pending_.find_first_of({platform::kReverseOn, platform::kReverseOff}) ==
+        std::string::npos) {
+        text_ = QString::fromUtf8(pending_.data(), static_cast<qsizetype>(pending_.size()));
+    } else {
+        // Reverse-video marks become spans of the text without them.
+        text_.clear();
+        size_t from = 0;
+        int reverseStart = -1;
+        while (from <= pending_.size()) {
+            size_t mark =
+                pending_.find_first_of({platform::kReverseOn, platform::kReverseOff}, from);
+            if (mark == std::string::npos)
+                mark = pending_.size();
+            text_ += QString::fromUtf8(pending_.data() + from, static_cast<qsizetype>(mark - from));
+            const int at = static_cast<int>(text_.size());
+            const bool on = mark < pending_.size() && pending_[mark] == platform::kReverseOn;
+            if (reverseStart >= 0 && !on && at > reverseStart)
+                reverse_.push_back({reverseStart, at - reverseStart});
+            if (on && reverseStart < 0)
+                reverseStart = at;
+            else if (!on)
+                reverseStart = -1;
+            from = mark + 1;
+        }
+    }
     std::string().swap(pending_);
     hasPending_ = false;
     layoutValid_ = false;
@@ -179,7 +209,10 @@ void LineView::Layout() const {
     widestRow_ = 0;
     const QChar* chars = text_.constData();
     const int size = static_cast<int>(text_.size());
-    const bool hasTabs = text_.contains(u'\t');
+    // Tabs and characters beyond the first plane make a line's width differ from its length.
+    const bool hasTabs =
+        text_.contains(u'\t') ||
+        std::any_of(text_.begin(), text_.end(), [](QChar c) { return c.isLowSurrogate(); });
     int lineStart = 0;
     while (lineStart <= size) {
         int lineEnd = static_cast<int>(text_.indexOf(u'\n', lineStart));
@@ -327,6 +360,59 @@ void LineView::PaintMatches(QPainter& painter, const Row& row, int y) const {
     }
 }
 
+bool LineView::ReverseAt(int offset, int* end) const {
+    const auto found = std::upper_bound(
+        reverse_.begin(), reverse_.end(), offset,
+        [](int value, const Span& span) { return value < span.start + span.length; });
+    if (found == reverse_.end()) {
+        *end = INT_MAX;
+        return false;
+    }
+    if (found->start > offset) {
+        *end = found->start;
+        return false;
+    }
+    *end = found->start + found->length;
+    return true;
+}
+
+void LineView::DrawPiece(QPainter& painter, QPoint at, const QString& piece) const {
+    // Text beyond ASCII may hold a glyph wider than a cell (a fixed-pitch font's double-width
+    // symbols); then each character is drawn in its own cell, a wide one narrowed to fit.
+    const bool ascii =
+        std::all_of(piece.begin(), piece.end(), [](QChar c) { return c.unicode() < 0x80; });
+    const QFontMetrics metrics(font());
+    const int cells = ColumnOfPiece(piece);
+    if (ascii || metrics.horizontalAdvance(piece) == cells * charWidth_) {
+        painter.drawText(at, piece);
+        return;
+    }
+    for (qsizetype i = 0; i < piece.size();) {
+        const qsizetype n = piece[i].isHighSurrogate() && i + 1 < piece.size() ? 2 : 1;
+        const QString character = piece.mid(i, n);
+        const int advance = metrics.horizontalAdvance(character);
+        if (advance <= charWidth_) {
+            painter.drawText(at, character);
+        } else {
+            painter.save();
+            painter.translate(at);
+            painter.scale(static_cast<double>(charWidth_) / advance, 1.0);
+            painter.drawText(QPoint(0, 0), character);
+            painter.restore();
+        }
+        at.rx() += charWidth_;
+        i += n;
+    }
+}
+
+int LineView::ColumnOfPiece(const QString& piece) {
+    int column = 0;
+    for (const QChar c : piece) {
+        column = Advance(column, c);
+    }
+    return column;
+}
+
 void LineView::PaintRow(QPainter& painter, const Row& row, int y) const {
     const int left = kMargin - horizontalScrollBar()->value();
     const int selFrom = std::min(anchor_, cursor_);
@@ -351,14 +437,24 @@ void LineView::PaintRow(QPainter& painter, const Row& row, int y) const {
         int matchEnd = INT_MAX;
         const bool found = !matches_.empty() && MatchAt(pos, &matchEnd) >= 0;
         next = std::min(next, matchEnd);
+        int reverseEnd = INT_MAX;
+        const bool reverse = !reverse_.empty() && ReverseAt(pos, &reverseEnd);
+        next = std::min(next, reverseEnd);
         if (selected) {
             next = std::min(next, selTo);
             color = palette().color(QPalette::HighlightedText);
         } else {
             if (selFrom > pos)
                 next = std::min(next, selFrom);
-            if (found)
+            if (found) {
                 color = MatchForeground();
+            } else if (reverse) {
+                // Reverse video: the text's colour behind, the background's colour in front.
+                const int from = ColumnOf(row, pos);
+                painter.fillRect(left + from * charWidth_, y,
+                                 (ColumnOf(row, next) - from) * charWidth_, lineHeight_, color);
+                color = palette().color(QPalette::Base);
+            }
         }
         // Tabs are gaps; the pieces between them are drawn at their own columns.
         int piece = pos;
@@ -366,8 +462,9 @@ void LineView::PaintRow(QPainter& painter, const Row& row, int y) const {
             if (i == next || chars[i] == u'\t') {
                 if (i > piece) {
                     painter.setPen(color);
-                    painter.drawText(QPoint(left + ColumnOf(row, piece) * charWidth_, y + ascent_),
-                                     QString(chars + piece, i - piece));
+                    DrawPiece(painter,
+                              QPoint(left + ColumnOf(row, piece) * charWidth_, y + ascent_),
+                              QString(chars + piece, i - piece));
                 }
                 piece = i + 1;
             }

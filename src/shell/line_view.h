@@ -35,7 +35,9 @@ class LineView : public QAbstractScrollArea {
     void SetWrap(bool wrap);
     bool Wrap() const { return wrap_; }
 
-    // UTF-8 text with "\r\n" (or "\n") line ends, shown with plain line breaks.
+    // UTF-8 text with "\r\n" (or "\n") line ends, shown with plain line breaks. Characters
+    // between platform::kReverseOn and kReverseOff are drawn in reverse video; the marks are
+    // not part of the text.
     void SetText(std::string text);
     // Text with '\n' line ends and colour runs in ascending order.
     void SetStyledText(QString text, std::vector<ColorRun> runs);
@@ -66,6 +68,11 @@ class LineView : public QAbstractScrollArea {
     void SetMatches(std::vector<Span> matches, int current);
     void SetCurrentMatch(int current);
     const std::vector<Span>& Matches() const { return matches_; }
+    // The spans drawn in reverse video.
+    const std::vector<Span>& ReverseSpans() const {
+        Decode();
+        return reverse_;
+    }
     int CurrentMatch() const { return currentMatch_; }
     // Found text is dark on yellow, the current match on orange, whatever the theme.
     static QColor MatchBackground(bool current);
@@ -110,10 +117,16 @@ class LineView : public QAbstractScrollArea {
     void MoveCursor(int offset, bool extend);
     void EnsureCursorVisible();
     void PaintRow(QPainter& painter, const Row& row, int y) const;
+    // Draws a piece of a row without tabs, starting at `at` (on the baseline), one cell a
+    // character.
+    void DrawPiece(QPainter& painter, QPoint at, const QString& piece) const;
+    static int ColumnOfPiece(const QString& piece);
     QColor ColorAt(int offset, int* runEnd) const;
     // The index of the match holding `offset`, or -1; `*end` is where that answer changes.
     int MatchAt(int offset, int* end) const;
     void PaintMatches(QPainter& painter, const Row& row, int y) const;
+    // Whether `offset` is in reverse video; `*end` is where that answer changes.
+    bool ReverseAt(int offset, int* end) const;
     // Tells a screen reader that the caret or the selection moved, or that the text changed.
     void NotifyCursor();
     void NotifyText();
@@ -124,6 +137,7 @@ class LineView : public QAbstractScrollArea {
     mutable bool hasPending_ = false;
     mutable QString text_;
     std::vector<ColorRun> runs_;
+    mutable std::vector<Span> reverse_;  // in ascending order, from the text's marks
     std::vector<Span> matches_;
     int currentMatch_ = -1;
     mutable std::vector<Row> rows_;

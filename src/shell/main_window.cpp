@@ -1,6 +1,7 @@
 // Building the main window: controls, layout, menus, fonts, and the user's events.
 #include "shell/main_window.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -37,6 +38,7 @@
 #include "shell/find_bar.h"
 #include "shell/fonts.h"
 #include "shell/line_view.h"
+#include "shell/reverse_text_delegate.h"
 #include "shell/window_size.h"
 
 namespace varnello::shell {
@@ -172,6 +174,7 @@ void MainWindow::BuildControls() {
     }
 
     list_ = new FileList(kColumnCount, central);
+    list_->setItemDelegateForColumn(kColumnFileName, new ReverseTextDelegate(list_));
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -354,10 +357,24 @@ void MainWindow::BuildMenus() {
     add(file, ID_FILE_SAVE_FILE_AS, "Save &File As...", &CMyVarnelloDlg::OnSaveFileAs);
     add(file, ID_FILE_SAVE_VIEW_AS, "Save &View As...", &CMyVarnelloDlg::OnSaveViewAs);
     add(file, ID_FILE_EXIT, "E&xit", &CMyVarnelloDlg::OnFileExit);
+    QMenu* view = menuBar()->addMenu("&View");
+    add(view, ID_VIEW_COMMODORE_CHARS, "&Commodore Characters", &CMyVarnelloDlg::OnCommodoreChars)
+        ->setCheckable(true);
+    QMenu* characterSet = view->addMenu("Character &Set");
+    auto* sets = new QActionGroup(characterSet);
+    for (const bool lowerUpper : {false, true}) {
+        QAction* action = characterSet->addAction(lowerUpper ? "&Lower and Upper Case"
+                                                             : "&Upper Case and Graphics");
+        action->setCheckable(true);
+        action->setActionGroup(sets);
+        connect(action, &QAction::triggered, this,
+                [this, lowerUpper] { dialog_->OnCharacterSet(lowerUpper); });
+        actions_[lowerUpper ? ID_VIEW_CHARSET_LOWER : ID_VIEW_CHARSET_GRAPHICS] = action;
+    }
+    view->addSeparator();
+    actions_[ID_VIEW_BLOCK_MAP] = view->addAction("&Block Map", this, &MainWindow::ShowBlockMap);
     QMenu* tokens = menuBar()->addMenu("BASIC Tokens");
     add(tokens, ID_EPYX_BASIC, "Epyx BASIC", &CMyVarnelloDlg::OnEpyxBasic)->setCheckable(true);
-    QMenu* view = menuBar()->addMenu("&View");
-    actions_[ID_VIEW_BLOCK_MAP] = view->addAction("&Block Map", this, &MainWindow::ShowBlockMap);
     QMenu* help = menuBar()->addMenu("&Help");
     // The one About item: a window manager's window menu takes no items from the program, and
     // a second About beside this one would share its access key.
@@ -374,6 +391,19 @@ void MainWindow::ApplyFonts() {
         view->setFont(text);
     }
     explorer_->listingView()->setFont(text);
+}
+
+void MainWindow::UseCommodoreFont(bool on) {
+    if (on == commodoreFont_)
+        return;
+    commodoreFont_ = on;
+    const QFont text =
+        on ? CommodoreFont() : RequestedFont("Consolas", 11, QFontDatabase::FixedFont);
+    for (const int id : {IDC_HEX_TEXT, IDC_PETSCII_TEXT, IDC_SCRCODE_TEXT}) {
+        textViews_.at(id)->setFont(text);
+    }
+    diskName_->setFont(on ? CommodoreFont() : QFont());
+    // The list's names take the font as the dialog fills the list again.
 }
 
 void MainWindow::ConnectEvents() {

@@ -121,6 +121,9 @@ class MainWindow : public QMainWindow, public platform::Window {
     void BuildLayout();
     void BuildMenus();
     void ApplyFonts();
+    // View > Commodore Characters: the names and text views in a font that draws every
+    // character of the machine, or the usual fonts.
+    void UseCommodoreFont(bool on);
     void ConnectEvents();
     void RevealPane();
     int RunModal(QDialog& dialog);
@@ -166,6 +169,7 @@ class MainWindow : public QMainWindow, public platform::Window {
     CollectionPane* pane_ = nullptr;
 
     int listUpdates_ = 0;
+    bool commodoreFont_ = false;
     bool insideCloseEvent_ = false;
     std::optional<int> endResult_;
 };

@@ -12,12 +12,15 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "platform/reverse_text.h"
 #include "shell/about_dlg.h"
 #include "shell/collection_pane.h"
 #include "shell/explorer.h"
+#include "shell/fonts.h"
 #include "shell/line_view.h"
 #include "shell/main_window.h"
 #include "shell/rename_dlg.h"
+#include "shell/reverse_text_delegate.h"
 
 namespace varnello::shell {
 
@@ -109,7 +112,8 @@ void MainWindow::SetControlText(int id, std::string text) {
     if (LineView* view = textView(id)) {
         view->SetText(std::move(text));
     } else if (auto* label = qobject_cast<QLabel*>(control(id))) {
-        label->setText(ToQString(text));
+        // A label has no reverse video: its characters are drawn plain.
+        label->setText(ToQString(platform::WithoutReverseMarks(text)));
     } else if (auto* edit = qobject_cast<QLineEdit*>(control(id))) {
         edit->setText(ToQString(text));
     } else if (auto* button = qobject_cast<QAbstractButton*>(control(id))) {
@@ -155,6 +159,8 @@ void MainWindow::CheckRadioButton(int firstId, int lastId, int checkedId) {
 void MainWindow::CheckMenuItem(int commandId, bool checked) {
     if (QAction* action = menuAction(commandId))
         action->setChecked(checked);
+    if (commandId == viewer::ID_VIEW_COMMODORE_CHARS)
+        UseCommodoreFont(checked);
 }
 
 void MainWindow::EnableMenuItem(int commandId, bool enabled) {
@@ -192,8 +198,15 @@ void MainWindow::ListInsertItem(int index, const std::string& text) {
 }
 
 void MainWindow::ListSetItemText(int index, int column, const std::string& text) {
-    if (QTableWidgetItem* item = list_->item(index, column))
-        item->setText(ToQString(text));
+    if (QTableWidgetItem* item = list_->item(index, column)) {
+        // Reverse-video marks go to the list's delegate; the item's text has none.
+        const bool marked =
+            text.find_first_of({platform::kReverseOn, platform::kReverseOff}) != std::string::npos;
+        item->setText(ToQString(marked ? platform::WithoutReverseMarks(text) : text));
+        item->setData(ReverseTextDelegate::kMarkedTextRole, marked ? ToQString(text) : QString());
+        if (commodoreFont_ && column == viewer::kColumnFileName)
+            item->setFont(CommodoreFont());
+    }
 }
 
 std::string MainWindow::ListItemText(int index, int column) const {

@@ -27,6 +27,10 @@ namespace {
 constexpr int kMachineCodeAddresses[] = {0x02A7, 0x033C, 0x0B00, 0x1300, 0x8000, 0x9000, 0xC000};
 constexpr int kScreenMemoryAddresses[] = {0x0400, 0x2500, 0x2600, 0x2800};
 
+render::CharacterSet SetOf(bool lowerUpper) {
+    return lowerUpper ? render::CharacterSet::LowerUpper : render::CharacterSet::Graphics;
+}
+
 constexpr unsigned kViewBit(ViewMode view) {
     return 1u << view;
 }
@@ -64,6 +68,7 @@ std::optional<CMyVarnelloDlg::SelectedFile> CMyVarnelloDlg::ReadSelectedFile(
                          .count = *length,
                          .noLoadAddress = true,
                          .swappedPetscii = true};
+            m_fileTextViews = m_pending.views;
             m_nViewMode = ViewPetscii;
             ShowChosenView();
             return std::nullopt;
@@ -89,6 +94,9 @@ void CMyVarnelloDlg::ShowSelectedFile(int enteredAddress) {
     for (int column = 0; column < kColumnCount; ++column) {
         row.text[column] = window_.ListItemText(mark, column);
     }
+    // A name drawn in Commodore characters is read as the plain name, as with the option off.
+    if (m_bCommodoreChars && static_cast<size_t>(mark) < listRows().size())
+        row.text[kColumnFileName] = listRows()[static_cast<size_t>(mark)].text[kColumnFileName];
     // Rows that open or leave a 1581 sub-directory. A partition is a range of blocks, not a
     // chain: none of it is read as a file.
     if (IsParentDirRow(row)) {
@@ -150,6 +158,7 @@ void CMyVarnelloDlg::ShowSelectedFile(int enteredAddress) {
     const bool tmpSourceShown = ConvertTurboMacroProSource(count, noLoadAddress);
     if (tmpSourceShown)
         m_pending.views &= ~kViewBit(ViewPetscii);
+    m_fileTextViews = m_pending.views & ~kViewBit(ViewAssembly);
     window_.EnableControl(IDC_START_ADDRESS, false);
 
     ChooseView(loadAddress, tmpSourceShown);
@@ -215,14 +224,22 @@ void CMyVarnelloDlg::RenderView(ViewMode view) {
                                    render::DisassemblyText(data, p.start, p.enteredAddress).text);
             break;
         case ViewHex:
-            window_.SetControlText(IDC_HEX_TEXT,
-                                   render::HexDumpText(data, p.start, p.swappedPetscii));
+            window_.SetControlText(
+                IDC_HEX_TEXT, m_bCommodoreChars
+                                  ? render::HexDumpGlyphText(data, p.start, SetOf(m_bLowerUpperSet))
+                                  : render::HexDumpText(data, p.start, p.swappedPetscii));
             break;
         case ViewPetscii:
-            window_.SetControlText(IDC_PETSCII_TEXT, render::PetsciiText(data, p.swappedPetscii));
+            window_.SetControlText(IDC_PETSCII_TEXT,
+                                   m_bCommodoreChars
+                                       ? render::PetsciiGlyphText(data, SetOf(m_bLowerUpperSet))
+                                       : render::PetsciiText(data, p.swappedPetscii));
             break;
         case ViewScrCode:
-            window_.SetControlText(IDC_SCRCODE_TEXT, render::ScreenCodeText(data));
+            window_.SetControlText(IDC_SCRCODE_TEXT,
+                                   m_bCommodoreChars
+                                       ? render::ScreenCodeGlyphText(data, SetOf(m_bLowerUpperSet))
+                                       : render::ScreenCodeText(data));
             break;
         case ViewBasic:
             break;  // the listing is made at selection

@@ -49,6 +49,7 @@ void CMyVarnelloDlg::ShowMessagePage(const std::string& message, bool clear) {
         m_sortRows.clear();
     }
     m_pending.views = 0;
+    m_fileTextViews = 0;
     for (const int id : {IDC_ASSEMBLY_TEXT, IDC_HEX_TEXT, IDC_PETSCII_TEXT, IDC_SCRCODE_TEXT}) {
         window_.SetControlText(id, message);
     }

@@ -36,6 +36,10 @@ constexpr int ID_EPYX_BASIC = 32782;
 constexpr int ID_FILE_SAVE_FILE_AS = 32790;
 constexpr int ID_FILE_SAVE_VIEW_AS = 32791;
 constexpr int ID_VIEW_BLOCK_MAP = 32796;  // View > Block Map
+// View > Commodore Characters, and View > Character Set (two radio items).
+constexpr int ID_VIEW_COMMODORE_CHARS = 32810;
+constexpr int ID_VIEW_CHARSET_GRAPHICS = 32811;
+constexpr int ID_VIEW_CHARSET_LOWER = 32812;
 
 // The About item of the system menu, and string 101 that names it.
 constexpr int IDM_ABOUTBOX = 0x0010;

@@ -93,11 +93,12 @@ void CMyVarnelloDlg::OnInitDialog() {
     ShowInstructions();
     LoadRecentImages();
     UpdateSaveItems();
+    LoadCharacterSettings();
 }
 
 void CMyVarnelloDlg::UpdateData() {
     window_.SetControlText(IDC_STATUS, m_strStatus);
-    window_.SetControlText(IDC_DISK_NAME, m_strDiskName);
+    window_.SetControlText(IDC_DISK_NAME, ShownDiskName());
     window_.SetControlText(IDC_BLOCKS_FREE, std::to_string(m_nBlocksFree));
     window_.SetControlText(IDC_DOS_TYPE, m_strDosType);
     window_.SetControlText(IDC_DISK_ID, m_strDiskId);
@@ -237,7 +238,9 @@ void CMyVarnelloDlg::RefillList(const DirRows& table, int n) {
     for (int i = 0; i < n; ++i) {
         window_.ListInsertItem(i, table[i].text[kColumnSize]);
         for (int column = 1; column < kColumnCount; ++column) {
-            window_.ListSetItemText(i, column, table[i].text[column]);
+            window_.ListSetItemText(
+                i, column,
+                column == kColumnFileName ? ShownFileName(table[i]) : table[i].text[column]);
         }
     }
 }

@@ -37,7 +37,8 @@ struct DialogOptions {
     // Nobody looks at the window (the command-line tool): a view is rendered when it is read
     // through RenderView, never because it is shown.
     bool viewsUnseen = false;
-    // The window keeps the recent images in the data folder; the command-line tool does not.
+    // The window keeps the recent images and its View settings in the data folder; the
+    // command-line tool does neither.
     bool recentImages = true;
     // A tmpview on PATH that runs longer has hung: its file counts as not converted.
     std::chrono::milliseconds tmpViewTimeLimit{10000};
@@ -100,6 +101,14 @@ class CMyVarnelloDlg {
     void OnRecentImage(int index);
     // Puts an image or folder first in the recent images.
     void RememberRecent(const std::string& path);
+    // View > Commodore Characters: the disk name, the file names and the text views show every
+    // character as the machine draws it, or the plain text. View > Character Set: which of the
+    // machine's two sets they are drawn in. Both are kept in the data folder.
+    void OnCommodoreChars();
+    void OnCharacterSet(bool lowerUpper);
+    bool commodoreChars() const { return m_bCommodoreChars; }
+    bool lowerUpperSet() const { return m_bLowerUpperSet; }
+
     // The About item of the system menu; false for the commands the window handles itself.
     bool OnSysCommand(int command);
     void OnClose();
@@ -140,6 +149,13 @@ class CMyVarnelloDlg {
   private:
     bool OpenImage(const std::string& path);
     void LoadRecentImages();
+    void LoadCharacterSettings();
+    void SaveCharacterSettings();
+    // Shows the disk name, the list and the text views again after a change of characters.
+    void ShowCharactersAgain();
+    // The disk name and a row's file name as the window shows them.
+    std::string ShownDiskName() const;
+    std::string ShownFileName(const DirEntry& row) const;
     void SaveRecentImages();
     bool ReadDirectory();
     // Lists `dir` as the directory shown: header fields, rows, and a ".." row first inside a
@@ -241,6 +257,8 @@ class CMyVarnelloDlg {
     ViewMode m_nShownView = ViewBasic;
     int m_nLastSelection = 0;
     bool m_bEpyxBasic = false;
+    bool m_bCommodoreChars = false;
+    bool m_bLowerUpperSet = false;
 
     // Rows in directory order, and the copy that sorting reorders.
     DirRows m_directoryRows;
@@ -262,6 +280,9 @@ class CMyVarnelloDlg {
         int enteredAddress = 0;  // where the disassembly begins, 0 for its first byte
     };
     PendingViews m_pending;
+    // The text views (bits as in `views`) that show the selected file's bytes, to be drawn again
+    // when the characters change.
+    unsigned m_fileTextViews = 0;
 };
 
 // The start-up text of the PETSCII view: what converts Turbo Macro Pro sources on this system,

@@ -560,6 +560,7 @@ int RunFindBarTests(int argc, char** argv);
 int RunSaveDragTests(int argc, char** argv);
 int RunCollectionTests(int argc, char** argv);
 int RunBlockMapWindowTests(int argc, char** argv);
+int RunCommodoreCharsTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
     // Nothing a test does reaches the user's own data folder.
@@ -571,7 +572,8 @@ int main(int argc, char** argv) {
     return failed + RunListingPageTests(argc, argv) + RunLineViewAccessibilityTests(argc, argv) +
            RunDataFolderTests(argc, argv) + RunWindowFitTests(argc, argv) +
            RunFindBarTests(argc, argv) + RunSaveDragTests(argc, argv) +
-           RunCollectionTests(argc, argv) + RunBlockMapWindowTests(argc, argv);
+           RunCollectionTests(argc, argv) + RunBlockMapWindowTests(argc, argv) +
+           RunCommodoreCharsTests(argc, argv);
 }
 
 #include "main_window_test.moc"

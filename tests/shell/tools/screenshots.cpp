@@ -1,6 +1,7 @@
-// Writes a picture of the main window in each view, with the demo disk open, and one of the
-// samples folder open as a collection with the hits of a search, into a folder:
-// varnello-screenshots DEMO_IMAGE OUTPUT_FOLDER
+// Writes a picture of the main window in each view, with the demo disk open, one of the samples
+// folder open as a collection with the hits of a search, and with ART_IMAGE one of its
+// directory art in Commodore characters, into a folder:
+// varnello-screenshots DEMO_IMAGE OUTPUT_FOLDER [ART_IMAGE]
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -36,8 +37,8 @@ constexpr Shot kShots[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: varnello-screenshots DEMO_IMAGE OUTPUT_FOLDER\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: varnello-screenshots DEMO_IMAGE OUTPUT_FOLDER [ART_IMAGE]\n");
         return 64;
     }
     QTemporaryDir dataHome;
@@ -80,6 +81,20 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("%s\n", qPrintable(path));
+    if (argc == 4) {
+        // The art image's last file (the program after the art), in the HEX/ASCII view.
+        window.OpenDroppedFiles({argv[3]});
+        window.dialog().OnCommodoreChars();
+        window.list()->setCurrentCell(window.list()->rowCount() - 1, 0);
+        static_cast<QAbstractButton*>(window.control(varnello::viewer::IDC_VIEW_HEX))->click();
+        QApplication::processEvents();
+        const QString path = out.filePath("commodore-characters.png");
+        if (!window.grab().save(path)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+        std::printf("%s\n", qPrintable(path));
+    }
     window.dialog().OnClose();
     return 0;
 }
