@@ -1,4 +1,5 @@
-// Writes a picture of the main window in each view, with the demo disk open, one of the samples
+// Writes a picture of the main window in each view, with the demo disk open, of its block map,
+// one of the samples
 // folder open as a collection with the hits of a search, and with ART_IMAGE one of its
 // directory art in Commodore characters, into a folder:
 // varnello-screenshots DEMO_IMAGE OUTPUT_FOLDER [ART_IMAGE]
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "shell/block_map_window.h"
 #include "shell/collection_pane.h"
 #include "shell/main_window.h"
 #include "viewer/resource_ids.h"
@@ -63,6 +65,17 @@ int main(int argc, char** argv) {
         }
         std::printf("%s\n", qPrintable(path));
     }
+    // The block map of the demo disk, its machine-code file selected.
+    window.list()->setCurrentCell(1, 0);
+    window.menuAction(varnello::viewer::ID_VIEW_BLOCK_MAP)->trigger();
+    QApplication::processEvents();
+    const QString mapPath = out.filePath("block-map.png");
+    if (!window.blockMap() || !window.blockMap()->grab().save(mapPath)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(mapPath));
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(mapPath));
+    window.blockMap()->close();
     // The folder of the demo disk as a collection, searched for "e".
     window.OpenFolder(QFileInfo(QString::fromLocal8Bit(argv[1])).absolutePath());
     auto* search = static_cast<QLineEdit*>(window.control(varnello::viewer::IDC_SEARCH));
