@@ -15,10 +15,10 @@
 #include "platform/posix_files.h"
 #include "platform/posix_process.h"
 #include "platform/text_find.h"
-#include "shell/find_bar.h"
-#include "shell/line_view.h"
 #include "shell/collection_model.h"
 #include "shell/collection_pane.h"
+#include "shell/find_bar.h"
+#include "shell/line_view.h"
 #include "shell/main_window.h"
 #include "viewer/varnello_dlg.h"
 

@@ -73,7 +73,7 @@ void AppendJsonRow(std::string& out, const std::string& path, int row,
     out += JsonBool(listing.geosDisk);
     // The status line the window shows after opening; kept for scripts written against it.
     AppendKey(out, "status");
-    AppendJsonString(out, listing.geosDisk ? "GEOS formatted disk" : "");
+    AppendJsonString(out, viewer::DiskStatus(listing));
     AppendKey(out, "blocks");
     out += std::to_string(entry.blocks);
     AppendKey(out, "name");
@@ -94,6 +94,8 @@ void AppendJsonRow(std::string& out, const std::string& path, int row,
     AppendJsonStringOrNull(out, entry.geos);
     AppendKey(out, "offset");
     out += std::to_string(entry.offset);
+    AppendKey(out, "end_corrected");
+    out += JsonBool(entry.endCorrected);
     AppendKey(out, "texts");
     for (size_t column = 0; column < entry.texts.text.size(); ++column) {
         out += column == 0 ? "[" : ",";

@@ -110,8 +110,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         return {options, {}};
     }
     if (options.command != "dir" && options.command != "cat" && options.command != "view" &&
-        options.command != "ls" && options.command != "extract" &&
-        options.command != "map") {
+        options.command != "ls" && options.command != "extract" && options.command != "map") {
         return Error("unknown command '" + options.command + "'");
     }
 

@@ -25,14 +25,14 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QTableWidget>
-#include <QTextBrowser>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QTreeView>
 #include <cmath>
 
-#include "shell/collection_pane.h"
 #include "shell/block_map_window.h"
+#include "shell/collection_pane.h"
 #include "shell/explorer.h"
 #include "shell/file_list.h"
 #include "shell/find_bar.h"

@@ -1,5 +1,6 @@
 #include "viewer/image_listing.h"
 
+#include <algorithm>
 #include <cinttypes>
 
 #include "disk/file_blocks.h"
@@ -102,6 +103,14 @@ std::string DiskStatus(const ImageListing& listing) {
         return Format(listing.unreadableBlocks == 1 ? "%d sector could not be read"
                                                     : "%d sectors could not be read",
                       listing.unreadableBlocks);
+    }
+    const auto corrected =
+        std::count_if(listing.entries.begin(), listing.entries.end(),
+                      [](const ListedEntry& entry) { return entry.endCorrected; });
+    if (corrected > 0) {
+        return Format(corrected == 1 ? "%d file's end address corrected from the tape's size"
+                                     : "%d files' end addresses corrected from the tape's size",
+                      static_cast<int>(corrected));
     }
     return listing.geosDisk ? "GEOS formatted disk" : "";
 }

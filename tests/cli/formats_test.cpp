@@ -157,6 +157,39 @@ TEST_F(CbmconvertTest, RealFilesGiveWhatCbmconvertExtracts) {
         GTEST_SKIP() << "no corpus-formats folder";
 }
 
+// Many tapes carry a wrong end address: the length comes from the tape, and the list says so.
+TEST(FormatsTest, T64EndAddressCorrectedFromTheTape) {
+    std::vector<uint8_t> tape(64 + 32 + 20, 0);
+    const std::string signature = "C64 tape image file";
+    std::copy(signature.begin(), signature.end(), tape.begin());
+    tape[32] = 0x01;  // version 1.1
+    tape[33] = 0x01;
+    tape[34] = 1;  // one directory slot, in use
+    tape[36] = 1;
+    std::fill_n(tape.begin() + 40, 24, ' ');
+    const std::vector<uint8_t> entry = {1,    0x82, 0x01, 0x08, 0xC6, 0xC3, 0, 0,
+                                        0x60, 0,    0,    0,    0,    0,    0, 0};
+    std::copy(entry.begin(), entry.end(), tape.begin() + 64);
+    const std::string name = "PROG            ";
+    std::copy(name.begin(), name.end(), tape.begin() + 80);
+    for (size_t i = 0; i < 20; ++i)
+        tape[96 + i] = static_cast<uint8_t>(i);
+    const std::string file = WriteFile("wrong-end.t64", tape);
+
+    const ProcessResult dir = RunCli({"dir", "--json", file});
+    ASSERT_EQ(dir.status, 0) << dir.err;
+    EXPECT_NE(dir.out.find("\"status\":\"1 file's end address corrected from the tape's size\""),
+              std::string::npos)
+        << dir.out;
+    EXPECT_NE(dir.out.find("\"track\":null,\"sector\":null"), std::string::npos);
+    EXPECT_NE(dir.out.find("\"offset\":96,\"end_corrected\":true"), std::string::npos);
+    const ProcessResult cat = RunCli({"cat", file, "0"});
+    std::string expected = {'\x01', '\x08'};
+    for (char i = 0; i < 20; ++i)
+        expected += i;
+    EXPECT_EQ(cat.out, expected);
+}
+
 // The real files of the corpus of other formats list without failing, and every row's file
 // reads.
 TEST(CorpusFormatsTest, EveryFileListsAndEveryRowReads) {

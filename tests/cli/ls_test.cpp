@@ -92,13 +92,15 @@ TEST(LsTest, JsonLinesCarryValuesAndMatchDir) {
     EXPECT_EQ(ls.out, row(1,
                           "\"blocks\":1,\"name\":\"two\",\"type\":\"prg\",\"closed\":true,"
                           "\"locked\":false,\"load_address\":2049,\"track\":17,\"sector\":1,"
-                          "\"geos\":null,\"offset\":91685,\"texts\":[\"   1\",\"two\",\"prg\","
+                          "\"geos\":null,\"offset\":91685,\"end_corrected\":false,\"texts\":[\"   "
+                          "1\",\"two\",\"prg\","
                           "\"  2049 ($0801)\",\"11\",\"01\",\"\",\"91685\"]"));
     const ProcessResult open = RunCli({"ls", "--json", "--name", "open", root.string()});
     EXPECT_EQ(open.out, row(2,
                             "\"blocks\":300,\"name\":\"open\",\"type\":\"seq\",\"closed\":"
                             "false,\"locked\":true,\"load_address\":null,\"track\":19,"
-                            "\"sector\":2,\"geos\":null,\"offset\":91717,\"texts\":[\" 300\","
+                            "\"sector\":2,\"geos\":null,\"offset\":91717,\"end_corrected\":false,"
+                            "\"texts\":[\" 300\","
                             "\"open\",\"*seq<\",\"\",\"13\",\"02\",\"\",\"91717\"]"));
 
     const ProcessResult dir = RunCli({"dir", "--json", image});

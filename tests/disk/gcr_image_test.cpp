@@ -1,7 +1,6 @@
 // G64 and G71 files read into sector images: compared with the D64 image cc1541 writes with
 // the same disk, real files, and damaged tracks.
 #include "disk/gcr_image.h"
-#include "viewer/file_read.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +13,7 @@
 #include "disk/geometry.h"
 #include "support/cli_runner.h"
 #include "support/image_builder.h"
+#include "viewer/file_read.h"
 
 namespace varnello::disk {
 namespace {
@@ -329,7 +329,8 @@ TEST_F(GcrImageTest, DamagedTracks) {
         }
         int unreadable = 0;
         for (int block = 0; block < kD64Blocks; ++block) {
-            EXPECT_EQ(viewer::SectorErrorText(disk.errors[block]), viewer::SectorErrorText(expected[block]))
+            EXPECT_EQ(viewer::SectorErrorText(disk.errors[block]),
+                      viewer::SectorErrorText(expected[block]))
                 << "block " << block;
             const auto sector = disk.bytes.begin() + block * kBlockSize;
             if (expected[block] == SectorError::None) {
