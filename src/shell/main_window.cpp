@@ -506,7 +506,9 @@ void MainWindow::RevealPane() {
 
 void MainWindow::OpenFolder(const QString& folder) {
     RevealPane();
-    pane_->OpenFolder(QFileInfo(folder).absoluteFilePath());
+    const QString absolute = QFileInfo(folder).absoluteFilePath();
+    dialog_->RememberRecent(QFile::encodeName(absolute).toStdString());
+    pane_->OpenFolder(absolute);
     search_->setEnabled(true);
     pane_->tree()->setFocus();
 }

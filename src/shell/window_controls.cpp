@@ -290,7 +290,7 @@ void MainWindow::SetRecentImages(const std::vector<std::string>& paths) {
 }
 
 void MainWindow::OpenCollection(const std::string& folder) {
-    (void)folder;
+    OpenFolder(QFile::decodeName(folder.c_str()));
 }
 
 void MainWindow::ShowRenameDialog() {

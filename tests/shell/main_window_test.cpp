@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include "shell/about_dlg.h"
+#include "shell/collection_pane.h"
 #include "shell/command_line.h"
 #include "shell/file_list.h"
 #include "shell/rename_dlg.h"
@@ -450,6 +451,15 @@ class MainWindowTest : public QObject {
         QCOMPARE(recent->actions().front()->text(), "&1 " + demo);
         recent->actions().front()->trigger();
         QCOMPARE(w.list()->rowCount(), 4);
+
+        // A folder opened as a collection comes first, and opens as one again.
+        const QString samples = QFileInfo(kDemoImage).absolutePath();
+        w->OpenFolder(samples);
+        QCOMPARE(recent->actions().front()->text(), "&1 " + samples);
+        w->collectionPane()->hide();
+        recent->actions().front()->trigger();
+        QVERIFY(!w->collectionPane()->isHidden());
+        QCOMPARE(w->collectionPane()->folder(), samples);
     }
 
     void aboutBox_data() {
