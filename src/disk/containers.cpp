@@ -134,6 +134,7 @@ Container ReadT64(std::span<const uint8_t> file) {
     }
 
     std::vector<uint64_t> offsets;
+    offsets.reserve(used.size());
     for (const Slot& slot : used)
         offsets.push_back(slot.entry.dataOffset);
     std::sort(offsets.begin(), offsets.end());

@@ -12,7 +12,7 @@ constexpr size_t kFileHeaderSize = 12;  // signature, version, entry count, max 
 constexpr int kBlockBytes = 256;
 constexpr int kMaxG64Track = 42;
 constexpr int kSideTracks = 35;
-constexpr int kCodeBits = 10;  // the GCR bits of one byte
+constexpr size_t kCodeBits = 10;  // the GCR bits of one byte
 constexpr uint8_t kHeaderMark = 0x08;
 constexpr uint8_t kDataMark = 0x07;
 // A data block: mark, 256 bytes, checksum; the longest stretch read after a sync.
@@ -161,7 +161,8 @@ bool ReadTrack(std::span<const uint8_t> gcr, int track, std::span<uint8_t> block
             Raise(error, SectorError::DataChecksum);
             continue;
         }
-        std::copy(block.begin(), block.end(), blocks.begin() + sector * kBlockBytes);
+        std::copy(block.begin(), block.end(),
+                  blocks.begin() + static_cast<ptrdiff_t>(sector) * kBlockBytes);
         error = SectorError::None;
     }
     return headerFound;

@@ -16,7 +16,6 @@ struct Zone {
 // 1541 and 1571: the second side of a 1571 disk (tracks 36 to 70) repeats tracks 1 to 35. The
 // last zone reaches to 42 for the extra tracks of a G64.
 constexpr Zone k1541Zones[] = {{17, 21}, {24, 19}, {30, 18}, {42, 17}};
-constexpr Zone k1581Zones[] = {{80, 40}};
 // 8050 and 8250: the second side of an 8250 disk (tracks 78 to 154) repeats tracks 1 to 77.
 constexpr Zone k8050Zones[] = {{39, 29}, {53, 27}, {64, 25}, {77, 23}};
 

@@ -124,7 +124,7 @@ uint64_t MaxReadSize(ImageFormat format) {
         case ImageFormat::G64:
         case ImageFormat::G71:
             // 84 half tracks a side, each at most 64 KB by its length field, and the tables.
-            return (format == ImageFormat::G64 ? 1 : 2) * (84 * (65536 + 8) + 12);
+            return uint64_t{format == ImageFormat::G64 ? 1u : 2u} * (84u * (65536 + 8) + 12);
         case ImageFormat::T64:
         case ImageFormat::Lynx:
             return 16 << 20;  // far beyond any tape or archive of a 64 KB machine

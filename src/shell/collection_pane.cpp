@@ -145,7 +145,8 @@ bool CollectionPane::CancelSearch() {
         return false;
     search_->progress.cancel = true;
     searchThread_ = {};  // joins: the thread stops after the images it is reading
-    Finish(search_);
+    // A copy: Finish resets search_.
+    Finish(std::shared_ptr<Search>(search_));
     return true;
 }
 
@@ -159,7 +160,7 @@ void CollectionPane::ShowProgress() {
                                       .arg(found));
 }
 
-void CollectionPane::Finish(std::shared_ptr<Search> search) {  // a copy: search_ is reset
+void CollectionPane::Finish(const std::shared_ptr<Search>& search) {
     if (search != search_)
         return;  // a search cancelled earlier reporting its end
     progressTimer_->stop();

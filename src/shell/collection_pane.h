@@ -61,7 +61,8 @@ class CollectionPane : public QWidget {
     struct Search;
     void ChooseImage(const QModelIndex& index);
     void ChooseHit(int index);
-    void Finish(std::shared_ptr<Search> search);
+    // `search` must not be search_ itself, which is reset here.
+    void Finish(const std::shared_ptr<Search>& search);
     void ShowProgress();
     QString HitPath(const std::string& path) const;
 

@@ -72,7 +72,8 @@ std::string Pc64Header(const CMyVarnelloDlg& dialog, int row) {
     if (!index)
         return {};
     const disk::DirectoryEntry& entry = dialog.directory().entries[*index];
-    std::string header("C64File", 8);
+    std::string header("C64File");
+    header += '\0';  // the signature ends with a zero byte
     for (const uint8_t byte : entry.name) {
         header += static_cast<char>(byte == 0xA0 ? 0 : byte);
     }

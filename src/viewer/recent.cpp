@@ -10,7 +10,7 @@ namespace varnello::viewer {
 namespace {
 
 constexpr const char* kRecentImagesFile = "/recent-images";
-constexpr uint64_t kRecentImagesLimit = 64 * 1024;  // ten paths, however long
+constexpr uint64_t kRecentImagesLimit = uint64_t{64} * 1024;  // ten paths, however long
 
 }  // namespace
 
