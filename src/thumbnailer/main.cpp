@@ -23,6 +23,8 @@ using namespace varnello;
 
 constexpr int kUsageError = 64;
 constexpr int kMaxSize = 4096;
+// A file manager waits for the picture: the fastest compression, which costs a few hundred bytes.
+constexpr int kPngLevel = 1;
 
 constexpr const char* kUsage =
     "Usage: varnello-thumbnailer -s SIZE INPUT OUTPUT\n"
@@ -119,7 +121,8 @@ int main(int argc, char** argv) {
     thumbnailer::GlyphFont font(folder + "/unifont.otf", folder + "/unifont_upper.otf");
     const thumbnailer::Picture picture = thumbnailer::Scale(
         thumbnailer::PaintScreen(thumbnailer::DirectoryScreen(listing), font), size);
-    const std::string png = platform::EncodePng(picture.width, picture.height, picture.rgb);
+    const std::string png =
+        platform::EncodePng(picture.width, picture.height, picture.rgb, kPngLevel);
     if (png.empty() || !WriteWhole(output, png)) {
         std::fprintf(stderr, "varnello-thumbnailer: %s: %s\n", output.c_str(),
                      png.empty() ? "the picture could not be encoded" : std::strerror(errno));
