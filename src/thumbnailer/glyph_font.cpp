@@ -66,7 +66,7 @@ bool GlyphFont::Render(Face& face, char32_t code, Cell& cell) {
                                  : bits[column] >= 128;
             const int x = (slot->bitmap_left + static_cast<int>(column)) / step;
             if (ink && x >= 0 && x < kCellWidth)
-                cell.set(static_cast<size_t>(y * kCellWidth + x));
+                cell.set(static_cast<size_t>(y) * kCellWidth + static_cast<size_t>(x));
         }
     }
     return true;

@@ -34,7 +34,9 @@ Picture PaintScreen(const std::vector<ScreenLine>& lines, GlyphFont& font) {
             const Cell& cell = font.Glyph(glyph.code);
             for (int y = 0; y < kCellHeight; ++y) {
                 for (int x = 0; x < kCellWidth; ++x) {
-                    const bool ink = cell[static_cast<size_t>(y * kCellWidth + x)] != glyph.reverse;
+                    const bool ink =
+                        cell[static_cast<size_t>(y) * kCellWidth + static_cast<size_t>(x)] !=
+                        glyph.reverse;
                     Fill(picture, kBorder + column * kCellWidth + x,
                          kBorder + static_cast<int>(row) * kCellHeight + y,
                          ink ? kLightBlue : kBlue);
