@@ -18,7 +18,8 @@ uint32_t BigEndian(const std::string& bytes, size_t at) {
 
 }  // namespace
 
-void ExpectPng(const std::string& png, uint32_t* widthOut, uint32_t* heightOut) {
+void ExpectPng(const std::string& png, uint32_t* widthOut, uint32_t* heightOut,
+               std::vector<uint8_t>* rgbOut) {
     ASSERT_GE(png.size(), 8u);
     ASSERT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
     uint32_t width = 0;
@@ -57,7 +58,17 @@ void ExpectPng(const std::string& png, uint32_t* widthOut, uint32_t* heightOut) 
     ASSERT_EQ(
         uncompress(raw.data(), &rawSize, reinterpret_cast<const Bytef*>(idat.data()), idat.size()),
         Z_OK);
-    EXPECT_EQ(rawSize, expected);
+    ASSERT_EQ(rawSize, expected);
+    if (!rgbOut)
+        return;
+    // Unfiltered rows only, as EncodePng writes them.
+    const size_t rowBytes = 3 * static_cast<size_t>(width);
+    rgbOut->clear();
+    for (size_t row = 0; row < height; ++row) {
+        const uint8_t* line = raw.data() + row * (rowBytes + 1);
+        ASSERT_EQ(line[0], 0) << "row " << row << " is filtered";
+        rgbOut->insert(rgbOut->end(), line + 1, line + 1 + rowBytes);
+    }
 }
 
 }  // namespace varnello::test

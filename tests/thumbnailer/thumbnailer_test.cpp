@@ -93,6 +93,46 @@ TEST(ThumbnailerTest, ThePictureHoldsOneRowALineUpToAScreenful) {
     }
 }
 
+// At its own size the picture shows the machine's colours: a light-blue border, blue paper, light
+// blue ink, and the header's paper light blue from its opening quote on.
+TEST(ThumbnailerTest, DrawsTheMachinesColoursAndReverseHeader) {
+    if (!HaveFonts())
+        GTEST_SKIP() << "no Unifont fonts in " << VARNELLO_UNIFONT_DIR;
+    const std::string image = ImageBuilder::D64().Save("colours.d64");
+    const std::string out = TempFolder() + "/colours.png";
+    ASSERT_EQ(RunThumbnailer({"-s", "248", image, out}).status, 0);
+    uint32_t width = 0;
+    uint32_t height = 0;
+    std::vector<uint8_t> rgb;
+    ExpectPng(ReadFileBytes(out), &width, &height, &rgb);
+    ASSERT_EQ(width, 248u);
+    ASSERT_EQ(height, 64u);
+    const auto colour = [&](uint32_t x, uint32_t y) {
+        const size_t at = (static_cast<size_t>(y) * width + x) * 3;
+        return rgb[at] << 16 | rgb[at + 1] << 8 | rgb[at + 2];
+    };
+    // How many pixels of the cell at `column`, `row` are light blue; the rest must be blue.
+    const auto lightPixels = [&](int column, int row) {
+        int light = 0;
+        for (uint32_t y = 0; y < 16; ++y) {
+            for (uint32_t x = 0; x < 8; ++x) {
+                const int pixel = colour(16 + 8 * column + x, 16 + 16 * row + y);
+                EXPECT_TRUE(pixel == 0x6C5EB5 || pixel == 0x352879) << std::hex << pixel;
+                light += pixel == 0x6C5EB5;
+            }
+        }
+        return light;
+    };
+    EXPECT_EQ(colour(0, 0), 0x6C5EB5);
+    EXPECT_EQ(colour(247, 63), 0x6C5EB5);
+    EXPECT_EQ(lightPixels(1, 0), 0);               // the blank after "0"
+    EXPECT_GT(lightPixels(0, 0), 0);               // "0" in ink
+    EXPECT_GT(lightPixels(2, 0), 8 * 16 / 2);      // the reverse quote: mostly paper in ink
+    EXPECT_EQ(lightPixels(4 + 9 + 1, 0), 8 * 16);  // a reverse blank of the padded name
+    EXPECT_EQ(lightPixels(26, 1), 0);              // past "664 BLOCKS FREE."
+    EXPECT_GT(lightPixels(0, 1), 0);
+}
+
 // The lines as text: the glyphs of the graphics set for letters, digits and marks are the
 // ASCII characters themselves; a shifted space is a no-break space.
 std::string LineText(const thumbnailer::ScreenLine& line, std::string* reverse) {
