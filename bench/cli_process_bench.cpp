@@ -1,5 +1,5 @@
 // Whole processes: varnello-cli showing the Assembly view of large files, beside da65
-// disassembling the same bytes.
+// disassembling the same bytes; varnello-thumbnailer drawing a directory.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -116,5 +116,20 @@ void BM_Da65_61438Bytes(benchmark::State& state) {
                                 "/dev/null", BenchFiles().raw});
 }
 BENCHMARK(BM_Da65_61438Bytes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+#ifdef VARNELLO_THUMBNAILER
+// A file manager's thumbnail of a D64 full of directory art, as a whole process.
+void BM_ThumbnailerD64(benchmark::State& state) {
+    const std::string image =
+        std::string(VARNELLO_CORPUS_DIR) + "/cityxen_Commodore64_Programming__disktool.d64";
+    if (access(image.c_str(), R_OK) != 0) {
+        state.SkipWithError("no corpus image");
+        return;
+    }
+    RunProcessBenchmark(state, {VARNELLO_THUMBNAILER, "-s", std::to_string(state.range(0)), image,
+                                BenchFiles().folder + "/thumbnail.png"});
+}
+BENCHMARK(BM_ThumbnailerD64)->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
 
 }  // namespace

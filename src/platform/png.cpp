@@ -26,7 +26,7 @@ void AppendChunk(std::string& out, const char (&type)[5], const std::string& dat
 
 }  // namespace
 
-std::string EncodePng(int width, int height, std::span<const uint8_t> rgb) {
+std::string EncodePng(int width, int height, std::span<const uint8_t> rgb, int level) {
     if (width <= 0 || height <= 0 ||
         rgb.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 3)
         return {};
@@ -42,7 +42,7 @@ std::string EncodePng(int width, int height, std::span<const uint8_t> rgb) {
     uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
     std::string packed(packedSize, '\0');
     if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, raw.data(),
-                  static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION) != Z_OK)
+                  static_cast<uLong>(raw.size()), level) != Z_OK)
         return {};
     packed.resize(packedSize);
 

@@ -24,6 +24,7 @@ void FillEntry(ListedEntry& listed, const disk::DirectoryEntry& entry, bool geos
     listed.texts.entry = index;
     listed.blocks = entry.blocks;
     listed.name = listed.texts.text[kColumnFileName];
+    listed.rawName = entry.name;
     if ((entry.type & 7) < 6)
         listed.type = kKindNames[entry.type & 7];
     listed.closed = (entry.type & 0x80) != 0;
@@ -249,6 +250,7 @@ bool LoadCheckedImage(const std::string& path, const CheckedImage& checked,
 ImageListing ListingOf(const disk::Directory& dir, disk::ImageFormat format) {
     ImageListing listing;
     listing.diskName = FormatDiskName(dir);
+    listing.rawDiskName = dir.diskName;
     listing.diskId = dir.diskId;
     listing.dosType = dir.dosType;
     listing.blocksFree = dir.blocksFree;

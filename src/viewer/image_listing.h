@@ -4,6 +4,7 @@
 // message boxes of WindowMessageFor, `ls` writes lines of its own.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -89,8 +90,9 @@ WindowMessage WindowMessageFor(const ImageEvent& event);
 // One directory entry as values, with the eight texts the list shows for it.
 struct ListedEntry {
     int blocks = 0;
-    std::string name;                 // as the list shows it
-    std::optional<std::string> type;  // "del", "seq", "prg", "usr", "rel", "cbm"; none for 6, 7
+    std::string name;                   // as the list shows it
+    std::array<uint8_t, 16> rawName{};  // the name's PETSCII bytes, padded with 0xA0
+    std::optional<std::string> type;    // "del", "seq", "prg", "usr", "rel", "cbm"; none for 6, 7
     bool closed = false;
     bool locked = false;
     std::optional<int> loadAddress;  // where the list shows a start
@@ -104,7 +106,8 @@ struct ListedEntry {
 };
 
 struct ImageListing {
-    std::string diskName;  // as the header shows it
+    std::string diskName;              // as the header shows it
+    std::vector<uint8_t> rawDiskName;  // the header's PETSCII name bytes (at most 16)
     std::string diskId;
     std::string dosType;
     int blocksFree = 0;

@@ -1,62 +1,15 @@
 // varnello-cli map: a PNG file of the block map for every image and container read.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <filesystem>
 
 #include "support/cli_runner.h"
 #include "support/corpus.h"
 #include "support/image_builder.h"
+#include "support/png_check.h"
 
 namespace varnello::test {
 namespace {
-
-uint32_t BigEndian(const std::string& bytes, size_t at) {
-    uint32_t value = 0;
-    for (size_t i = 0; i < 4; ++i)
-        value = value << 8 | static_cast<uint8_t>(bytes.at(at + i));
-    return value;
-}
-
-// Checks a PNG file as a reader takes it apart: the signature, chunks whose CRCs hold, an IHDR
-// of 8-bit RGB and IDAT data that inflates to a filter byte and three bytes a pixel for each row.
-void ExpectPng(const std::string& png) {
-    ASSERT_GE(png.size(), 8u);
-    ASSERT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
-    uint32_t width = 0;
-    uint32_t height = 0;
-    std::string idat;
-    std::vector<std::string> types;
-    for (size_t at = 8; at < png.size();) {
-        const uint32_t length = BigEndian(png, at);
-        ASSERT_LE(at + 12 + length, png.size());
-        const std::string type = png.substr(at + 4, 4);
-        const std::string data = png.substr(at + 8, length);
-        const auto* crcBytes = reinterpret_cast<const Bytef*>(png.data() + at + 4);
-        EXPECT_EQ(BigEndian(png, at + 8 + length), crc32(0, crcBytes, 4 + length)) << type;
-        types.push_back(type);
-        if (type == "IHDR") {
-            ASSERT_EQ(length, 13u);
-            width = BigEndian(data, 0);
-            height = BigEndian(data, 4);
-            EXPECT_EQ(data.substr(8), std::string("\x08\x02\0\0\0", 5));
-        } else if (type == "IDAT") {
-            idat += data;
-        }
-        at += 12 + length;
-    }
-    EXPECT_EQ(types.front(), "IHDR");
-    EXPECT_EQ(types.back(), "IEND");
-    ASSERT_GT(width, 0u);
-    ASSERT_GT(height, 0u);
-    const size_t expected = height * (1 + 3 * static_cast<size_t>(width));
-    std::vector<uint8_t> raw(expected + 1);
-    uLongf rawSize = raw.size();
-    ASSERT_EQ(
-        uncompress(raw.data(), &rawSize, reinterpret_cast<const Bytef*>(idat.data()), idat.size()),
-        Z_OK);
-    EXPECT_EQ(rawSize, expected);
-}
 
 TEST(MapCommandTest, WritesAPngForEveryImageAndContainer) {
     std::vector<std::string> files = CorpusFiles();

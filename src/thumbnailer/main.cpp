@@ -1,0 +1,132 @@
+// varnello-thumbnailer: a picture of an image's directory for file managers, drawn as the
+// machine lists it, written as a PNG file.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/png.h"
+#include "platform/posix_image_reader.h"
+#include "thumbnailer/directory_screen.h"
+#include "thumbnailer/glyph_font.h"
+#include "thumbnailer/picture.h"
+#include "viewer/image_listing.h"
+
+namespace {
+
+using namespace varnello;
+
+constexpr int kUsageError = 64;
+constexpr int kMaxSize = 4096;
+// A file manager waits for the picture: the fastest compression, which costs a few hundred bytes.
+constexpr int kPngLevel = 1;
+
+constexpr const char* kUsage =
+    "Usage: varnello-thumbnailer -s SIZE INPUT OUTPUT\n"
+    "Writes a PNG picture of the directory of the disk image INPUT as the machine lists it,\n"
+    "its longer side SIZE pixels (1-4096), to OUTPUT. Exit status 1 when INPUT cannot be read\n"
+    "(no OUTPUT is written), 64 for a wrong command line.\n"
+    "Glyphs come from the Unifont fonts in " VARNELLO_UNIFONT_DIR
+    " (or $VARNELLO_UNIFONT_DIR);\n"
+    "a character missing from them is drawn as a filled cell.\n";
+
+// A thumbnail shows what can be read: doubtful images are read all the same.
+class AnswerYes : public viewer::ImageEvents {
+  public:
+    bool Report(const viewer::ImageEvent&) override { return true; }
+};
+
+int Usage(const char* problem) {
+    if (problem)
+        std::fprintf(stderr, "varnello-thumbnailer: %s\n", problem);
+    std::fputs(kUsage, stderr);
+    return kUsageError;
+}
+
+// Writes `bytes` to a temporary file beside `path` and renames it there, so that a reader
+// never sees half a picture.
+bool WriteWhole(const std::string& path, const std::string& bytes) {
+    const size_t slash = path.rfind('/');
+    std::string temporary =
+        (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) +
+        ".varnello-thumbnail-XXXXXX";
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0)
+        return false;
+    size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        written += static_cast<size_t>(n);
+    }
+    const bool ok = written == bytes.size() && fchmod(fd, 0644) == 0 && close(fd) == 0 &&
+                    rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok)
+        unlink(temporary.c_str());
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int size = 0;
+    std::string input;
+    std::string output;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (arg == "-s" || arg == "--size") {
+            if (++i == argc)
+                return Usage("-s needs a size");
+            char* end = nullptr;
+            const long value = std::strtol(argv[i], &end, 10);
+            if (*argv[i] == '\0' || *end != '\0' || value < 1 || value > kMaxSize)
+                return Usage("the size must be a number from 1 to 4096");
+            size = static_cast<int>(value);
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return Usage(("unknown option " + arg).c_str());
+        } else if (input.empty()) {
+            input = arg;
+        } else if (output.empty()) {
+            output = arg;
+        } else {
+            return Usage("too many arguments");
+        }
+    }
+    if (size == 0 || input.empty() || output.empty())
+        return Usage(nullptr);
+
+    platform::PosixImageReader reader;
+    AnswerYes yes;
+    viewer::ImageListing listing;
+    if (viewer::ListImage(input, reader, yes, listing) == viewer::OpenResult::Refused) {
+        std::fprintf(stderr, "varnello-thumbnailer: %s: cannot be read as a disk image\n",
+                     input.c_str());
+        return 1;
+    }
+
+    const char* fonts = std::getenv("VARNELLO_UNIFONT_DIR");
+    const std::string folder = fonts && *fonts ? fonts : VARNELLO_UNIFONT_DIR;
+    thumbnailer::GlyphFont font(folder + "/unifont.otf", folder + "/unifont_upper.otf");
+    const thumbnailer::Picture picture = thumbnailer::Scale(
+        thumbnailer::PaintScreen(thumbnailer::DirectoryScreen(listing), font), size);
+    const std::string png =
+        platform::EncodePng(picture.width, picture.height, picture.rgb, kPngLevel);
+    if (png.empty() || !WriteWhole(output, png)) {
+        std::fprintf(stderr, "varnello-thumbnailer: %s: %s\n", output.c_str(),
+                     png.empty() ? "the picture could not be encoded" : std::strerror(errno));
+        return 1;
+    }
+    return 0;
+}
