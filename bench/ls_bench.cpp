@@ -11,57 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "corpus_collection.h"
 #include "run_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kImages = 10000;
 // Copies of each file of another format in the mixed collection: 100 files among the 10,000.
 constexpr int kOtherFormatCopies = 10;
 
-struct Collection {
-    fs::path folder;
-    std::vector<std::string> images;  // the D64 and D71 copies
-    size_t otherFiles = 0;
-
-    explicit Collection(int otherFormatCopies) {
-        char pattern[] = "/tmp/varnello-ls-bench-XXXXXX";
-        folder = mkdtemp(pattern);
-        std::vector<fs::path> corpus;
-        std::error_code error;
-        for (const auto& item : fs::directory_iterator(VARNELLO_CORPUS_DIR, error)) {
-            const std::string extension = item.path().extension().string();
-            if (extension == ".d64" || extension == ".D64" || extension == ".d71")
-                corpus.push_back(item.path());
-        }
-        std::sort(corpus.begin(), corpus.end());
-        for (int i = 0; i < kImages && !corpus.empty(); ++i) {
-            const fs::path& source = corpus[i % corpus.size()];
-            const fs::path target = folder / std::to_string(i / 100) /
-                                    (std::to_string(i) + source.extension().string());
-            fs::create_directories(target.parent_path());
-            fs::copy_file(source, target);
-            images.push_back(target.string());
-        }
-        const fs::path others = fs::path(VARNELLO_CORPUS_DIR).parent_path() / "corpus-formats";
-        for (const auto& item : fs::directory_iterator(others, error)) {
-            if (item.path().extension() == ".tsv")
-                continue;
-            // Spread over the subfolders, as a collection would have them.
-            for (int i = 0; i < otherFormatCopies; ++i) {
-                const fs::path target =
-                    folder / std::to_string(otherFiles % 100) /
-                    ("other" + std::to_string(otherFiles) + item.path().extension().string());
-                fs::create_directories(target.parent_path());
-                fs::copy_file(item.path(), target);
-                ++otherFiles;
-            }
-        }
-    }
-    ~Collection() { fs::remove_all(folder); }
-};
+using Collection = varnello::bench::CorpusCollection;
 
 const Collection& BenchCollection() {
     static const Collection collection(0);

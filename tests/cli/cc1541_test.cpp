@@ -149,15 +149,7 @@ TEST_F(Cc1541Test, G64TrackThatCannotBeReadIsReportedWhereAFileRunsIntoIt) {
         ++blocksBefore;
     }
     ASSERT_NE(track, 0) << "the test needs a file that leaves its first track";
-    std::string bytes = ReadFileBytes(g64);
-    // Track N's data: its offset in the table of half tracks from byte 12, then the length.
-    const size_t entry = 12 + 4 * 2 * static_cast<size_t>(track - 1);
-    size_t at = 0;
-    for (int i = 3; i >= 0; --i)
-        at = at * 256 + static_cast<uint8_t>(bytes[entry + static_cast<size_t>(i)]);
-    const size_t length =
-        static_cast<uint8_t>(bytes[at]) + 256 * static_cast<uint8_t>(bytes[at + 1]);
-    std::fill_n(bytes.begin() + static_cast<ptrdiff_t>(at + 2), length, '\x55');
+    const std::string bytes = WithTrackWiped(ReadFileBytes(g64), track);
     std::ofstream(g64, std::ios::binary | std::ios::trunc) << bytes;
 
     const ProcessResult dir = RunCli({"dir", g64});

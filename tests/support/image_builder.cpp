@@ -149,4 +149,16 @@ std::string TempFolder() {
     return folder.string();
 }
 
+std::string WithTrackWiped(std::string g64, int track) {
+    // Track N's data: its offset in the table of half tracks from byte 12, then the length.
+    const size_t entry = 12 + 4 * 2 * static_cast<size_t>(track - 1);
+    size_t at = 0;
+    for (int i = 3; i >= 0; --i)
+        at = at * 256 + static_cast<uint8_t>(g64.at(entry + static_cast<size_t>(i)));
+    const size_t length =
+        static_cast<uint8_t>(g64.at(at)) + 256 * static_cast<uint8_t>(g64.at(at + 1));
+    std::fill_n(g64.begin() + static_cast<ptrdiff_t>(at + 2), length, '\x55');
+    return g64;
+}
+
 }  // namespace varnello::test

@@ -25,6 +25,10 @@ struct Entry {
     uint16_t blocks = 1;
 };
 
+// A G64 file's bytes with the recording of full track `track` overwritten by one byte value,
+// so that no sync is left on it: every sector of the track becomes unreadable.
+std::string WithTrackWiped(std::string g64, int track);
+
 // An image as loaded from a file holding `bytes`.
 inline disk::DiskImage LoadedImage(std::vector<uint8_t> bytes,
                                    disk::ImageFormat format = disk::ImageFormat::D64) {

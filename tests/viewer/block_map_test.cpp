@@ -194,14 +194,7 @@ TEST(BlockMapTest, BlocksAG64CouldNotDecodeAreBad) {
         GTEST_SKIP() << "no " << corpus;
     // Track 7's recording overwritten with one byte: no sync is left on it.
     constexpr int kTrack = 7;
-    std::string bytes = test::ReadFileBytes(corpus);
-    const size_t entry = 12 + 4 * 2 * (kTrack - 1);
-    size_t at = 0;
-    for (int i = 3; i >= 0; --i)
-        at = at * 256 + static_cast<uint8_t>(bytes[entry + static_cast<size_t>(i)]);
-    const size_t length =
-        static_cast<uint8_t>(bytes[at]) + 256 * static_cast<uint8_t>(bytes[at + 1]);
-    std::fill_n(bytes.begin() + static_cast<ptrdiff_t>(at + 2), length, '\x55');
+    const std::string bytes = test::WithTrackWiped(test::ReadFileBytes(corpus), kTrack);
 
     for (const std::string& image : {corpus, Save("damaged.g64", bytes)}) {
         SCOPED_TRACE(image);
