@@ -45,8 +45,7 @@ class Messages : public viewer::ImageEvents {
   private:
     // "D64 or D71 image" for the names of the two 1541 and 1571 formats, as always; "D81 image",
     // "T64 file" for the others.
-    static std::string FormatPhrase(const std::string& path) {
-        const std::string name = viewer::FormatNameOf(path);
+    static std::string FormatPhrase(const std::string& name) {
         if (name == "D64" || name == "D71")
             return "D64 or D71 image";
         return name + (name[0] == 'D' || name[0] == 'G' ? " image" : " file");
@@ -62,20 +61,18 @@ class Messages : public viewer::ImageEvents {
                 return "not a regular file that can be read; skipped";
             case ImageOutcome::TooSmall:
                 return platform::Format("too small for a %s (%" PRIu64 " bytes); skipped",
-                                        FormatPhrase(event.path).c_str(), event.size);
+                                        FormatPhrase(event.format).c_str(), event.size);
             case ImageOutcome::SizeDoubtful:
                 return platform::Format(
                     "not the size of a %s image (%" PRIu64 " bytes)%s",
                     platform::ToUpperAscii(platform::PathFindExtension(event.path).substr(1))
                         .c_str(),
                     event.size, question);
-            case ImageOutcome::HeaderLinkWrong: {
-                const auto [track, sector] = viewer::HeaderBlockOf(event.path);
+            case ImageOutcome::HeaderLinkWrong:
                 return platform::Format("track %d sector %d does not link to the directory%s",
-                                        track, sector, question);
-            }
+                                        event.headerTrack, event.headerSector, question);
             case ImageOutcome::BadSignature:
-                return "not a " + viewer::FormatNameOf(event.path) + " file: " + event.problem +
+                return "not a " + event.format + " file: " + event.problem +
                        "; skipped";
             case ImageOutcome::CpmDisk:
                 return "a CP/M disk, whose files are not listed";

@@ -2,35 +2,15 @@
 
 #include <algorithm>
 
+#include "disk/block_maps.h"
 #include "disk/geometry.h"
 
 namespace varnello::disk {
 
 namespace {
 
-constexpr int kD71ErrorsSize = kD71Size + kD71Size / kBlockSize;
-
 int BlockNumber(int offset) {
     return offset / kBlockSize;
-}
-
-// Marks the blocks of tracks `low` to `high` from a map block of `perTrack` bytes a track from
-// byte `first`: a count byte, then a bit per sector, 1 for free, sector 0 in bit 0 of the
-// first byte.
-void ReadBitmaps(std::span<const uint8_t> map, size_t first, size_t perTrack, bool countFirst,
-                 int low, int high, Layout layout, std::vector<Allocation>& blocks) {
-    for (int track = low; track <= high; ++track) {
-        const size_t at =
-            first + perTrack * static_cast<size_t>(track - low) + (countFirst ? 1 : 0);
-        for (int sector = 0; sector < SectorsOnTrack(layout, track); ++sector) {
-            const size_t byte = at + static_cast<size_t>(sector / 8);
-            const size_t block =
-                static_cast<size_t>(BlockNumber(SectorOffset(layout, track, sector)));
-            if (map.empty() || byte >= map.size() || block >= blocks.size())
-                continue;
-            blocks[block] = (map[byte] >> (sector % 8)) & 1 ? Allocation::Free : Allocation::Used;
-        }
-    }
 }
 
 std::span<const uint8_t> BlockAt(const DiskImage& image, Layout layout, int track, int sector) {
@@ -40,95 +20,78 @@ std::span<const uint8_t> BlockAt(const DiskImage& image, Layout layout, int trac
 }  // namespace
 
 bool IsDoubleSided(const DiskImage& image) {
-    if (image.format == ImageFormat::G71)
-        return true;
-    return (image.format == ImageFormat::D64 || image.format == ImageFormat::D71) &&
-           (image.size == static_cast<uint64_t>(kD71Size) ||
-            image.size == static_cast<uint64_t>(kD71ErrorsSize));
+    const std::optional<DiskFormat> format = DiskFormatOf(image.format, image.size);
+    return format && format->layout == Layout::C1571 && format->tracks == kLastTrack;
 }
 
 int MappedTracks(const DiskImage& image) {
-    if (IsContainer(image.format))
+    const std::optional<DiskFormat> format = DiskFormatOf(image.format, image.size);
+    if (!format)
         return 0;
-    const Layout layout = image.layout();
-    switch (image.format) {
-        case ImageFormat::D64:
-        case ImageFormat::D71:
-        case ImageFormat::G71:
-            return IsDoubleSided(image) ? kLastTrack : kTracksPerSide;
-        case ImageFormat::G64: {
-            int tracks = kTracksPerSide;
-            while (tracks < LastTrack(layout) &&
-                   static_cast<uint64_t>(SectorOffset(layout, tracks + 1, 0)) < image.bytes.size())
-                ++tracks;
-            return tracks;
-        }
-        default:
-            return LastTrack(layout);
-    }
+    if (!IsGcr(image.format))
+        return format->tracks;
+    // A G64 holds as many tracks past 35 as it recorded.
+    const Layout layout = format->layout;
+    int tracks = std::min(kTracksPerSide, format->tracks);
+    while (tracks < format->tracks &&
+           static_cast<uint64_t>(SectorOffset(layout, tracks + 1, 0)) < image.bytes.size())
+        ++tracks;
+    return tracks;
 }
 
 std::vector<Allocation> ReadAllocation(const DiskImage& image) {
+    const std::optional<DiskFormat> format = DiskFormatOf(image.format, image.size);
     const int tracks = MappedTracks(image);
-    if (tracks == 0)
+    if (!format || tracks == 0)
         return {};
-    const Layout layout = image.layout();
+    const Layout layout = format->layout;
     std::vector<Allocation> blocks(
         static_cast<size_t>(BlockNumber(SectorOffset(layout, tracks, 0)) +
                             SectorsOnTrack(layout, tracks)),
         Allocation::Used);
-    switch (layout) {
-        case Layout::C1571:
-        case Layout::C1541Extended:
-            // 18/0: four bytes a track from byte 4, a count and three bytes of bits. Tracks
-            // beyond 35 of a G64 are in no map.
-            for (int track = kTracksPerSide + 1; track <= tracks && !IsDoubleSided(image);
-                 ++track) {
-                for (int sector = 0; sector < SectorsOnTrack(layout, track); ++sector)
-                    blocks[static_cast<size_t>(BlockNumber(SectorOffset(layout, track, sector)))] =
-                        Allocation::Unmapped;
+    const auto mapBlock = [&](int track, int sector) {
+        return BlockAt(image, layout, track, sector);
+    };
+    const std::vector<BlockMapPart> parts = MapPartsInUse(*format, mapBlock);
+    for (int track = 1; track <= tracks; ++track) {
+        const auto covers = [track](const BlockMapPart& part) {
+            return part.firstTrack <= track && track <= part.lastTrack;
+        };
+        const auto part = std::find_if(parts.begin(), parts.end(), covers);
+        const std::span<const uint8_t> map =
+            part == parts.end() ? std::span<const uint8_t>()
+                                : mapBlock(part->block.track, part->block.sector);
+        for (int sector = 0; sector < SectorsOnTrack(layout, track); ++sector) {
+            Allocation& block =
+                blocks[static_cast<size_t>(BlockNumber(SectorOffset(layout, track, sector)))];
+            // Tracks no map covers (a G64's or 42-track disk's past 40) are Unmapped; those
+            // whose map block lies beyond the image's end stay Used.
+            if (part == parts.end()) {
+                block = Allocation::Unmapped;
+            } else if (const std::optional<bool> free =
+                           SectorFreeInPart(*part, map, track, sector)) {
+                block = *free ? Allocation::Free : Allocation::Used;
             }
-            ReadBitmaps(BlockAt(image, layout, 18, 0), 4, 4, true, 1, kTracksPerSide, layout,
-                        blocks);
-            // The second side's bits on 53/0, three bytes a track; its counts stay on 18/0.
-            if (IsDoubleSided(image))
-                ReadBitmaps(BlockAt(image, layout, 53, 0), 0, 3, false, kTracksPerSide + 1,
-                            kLastTrack, layout, blocks);
-            break;
-        case Layout::C1581:
-            // 40/1 and 40/2: six bytes a track from byte 16, a count and five bytes of bits.
-            ReadBitmaps(BlockAt(image, layout, 40, 1), 16, 6, true, 1, 40, layout, blocks);
-            ReadBitmaps(BlockAt(image, layout, 40, 2), 16, 6, true, 41, 80, layout, blocks);
-            break;
-        case Layout::C8050:
-        case Layout::C8250:
-            // 38/0, 38/3, 38/6, 38/9: 50 tracks each, five bytes a track from byte 6.
-            for (int low = 1, sector = 0; low <= tracks; low += 50, sector += 3)
-                ReadBitmaps(BlockAt(image, layout, 38, sector), 6, 5, true, low,
-                            std::min(low + 49, tracks), layout, blocks);
-            break;
+        }
     }
     return blocks;
 }
 
 std::vector<uint8_t> ReadErrorBytes(const DiskImage& image) {
-    if (image.format != ImageFormat::D64 && image.format != ImageFormat::D71)
+    const std::optional<DiskFormat> format = DiskFormatOf(image.format, image.size);
+    if (!format || !IsSectorImage(image.format) || image.size != format->sizeWithErrors)
         return {};
-    // 35 and 40 tracks of a 1541, and a 1571 disk: the blocks, then a byte for each.
-    constexpr int kBlockCounts[] = {kD64Size / kBlockSize, 768, kD71Size / kBlockSize};
-    for (const int blocks : kBlockCounts) {
-        const uint64_t errorsAt = static_cast<uint64_t>(blocks) * kBlockSize;
-        if (image.size == errorsAt + static_cast<uint64_t>(blocks) &&
-            image.bytes.size() >= errorsAt + static_cast<uint64_t>(blocks)) {
-            const auto first = image.bytes.begin() + static_cast<ptrdiff_t>(errorsAt);
-            return std::vector<uint8_t>(first, first + blocks);
-        }
-    }
-    return {};
+    // The blocks, then a byte for each.
+    const uint64_t errorsAt = format->size;
+    const uint64_t blocks = format->sizeWithErrors - format->size;
+    if (image.bytes.size() < errorsAt + blocks)
+        return {};
+    const auto first = image.bytes.begin() + static_cast<ptrdiff_t>(errorsAt);
+    return std::vector<uint8_t>(first, first + static_cast<ptrdiff_t>(blocks));
 }
 
 std::vector<OwnedBlock> SystemBlocks(const DiskImage& image) {
-    const std::optional<DiskFormat> format = DiskFormatOf(image.format);
+    const std::optional<DiskFormat> format = DiskFormatOf(image.format, image.size);
     if (!format)
         return {};
     const Layout layout = format->layout;
@@ -139,21 +102,17 @@ std::vector<OwnedBlock> SystemBlocks(const DiskImage& image) {
             blocks.push_back({BlockNumber(offset), kind});
     };
     add(format->header.track, format->header.sector, SystemBlock::Header);
-    switch (layout) {
-        case Layout::C1571:
-        case Layout::C1541Extended:
-            if (IsDoubleSided(image))
-                add(53, 0, SystemBlock::Map);
-            break;  // the first side's map is in the header block
-        case Layout::C1581:
-            add(40, 1, SystemBlock::Map);
-            add(40, 2, SystemBlock::Map);
-            break;
-        case Layout::C8050:
-        case Layout::C8250:
-            for (int sector = 0; sector < (layout == Layout::C8050 ? 6 : 12); sector += 3)
-                add(38, sector, SystemBlock::Map);
-            break;
+    // The map blocks other than the header block (which holds a 1541's).
+    const auto mapBlock = [&](int track, int sector) {
+        return BlockAt(image, layout, track, sector);
+    };
+    for (const BlockMapPart& part : MapPartsInUse(*format, mapBlock)) {
+        const TrackSector at = part.block;
+        const bool listed = std::any_of(blocks.begin(), blocks.end(), [&](const OwnedBlock& b) {
+            return b.block == BlockNumber(SectorOffset(layout, at.track, at.sector));
+        });
+        if (!listed)
+            add(at.track, at.sector, SystemBlock::Map);
     }
     // The directory chain, as ReadDirectory walks it.
     const int track = format->firstDirectory.track;
@@ -218,7 +177,7 @@ std::vector<int> EntryBlocks(const DiskImage& image, const DirectoryEntry& entry
         return blocks;
     }
     // No data, or a directory label: the program reads no chain from such an entry.
-    const std::optional<DiskFormat> format = DiskFormatOf(image.format);
+    const std::optional<DiskFormat> format = DiskFormatOf(image.format, image.size);
     if (entry.firstTrack == 0 || (format && entry.firstTrack == format->firstDirectory.track))
         return {};
     // A GEOS file's info block: bytes 21 and 22 of its directory entry, 16 after the name.

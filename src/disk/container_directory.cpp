@@ -5,16 +5,7 @@
 namespace varnello::disk {
 
 ContainerKind ContainerKindFor(ImageFormat format) {
-    switch (format) {
-        case ImageFormat::T64:
-            return ContainerKind::T64;
-        case ImageFormat::Lynx:
-            return ContainerKind::Lynx;
-        case ImageFormat::P00:
-            return ContainerKind::P00;
-        default:
-            return ContainerKind::Prg;
-    }
+    return FormatInfoOf(format).container.value_or(ContainerKind::Prg);
 }
 
 Directory ReadContainerDirectory(const DiskImage& image) {

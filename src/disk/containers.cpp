@@ -24,15 +24,8 @@ std::string Extension(std::string_view fileName) {
     return platform::ToLowerAscii(extension);
 }
 
-// .d64, .d71, .d80, .d81 and .d82 name disk images, not PC64 files of deleted files.
-bool IsPc64Extension(std::string_view extension) {
-    for (const std::string_view disk : {"d64", "d71", "d80", "d81", "d82"}) {
-        if (extension == disk)
-            return false;
-    }
-    return extension.size() == 3 &&
-           std::string_view("psurd").find(extension[0]) != std::string_view::npos &&
-           IsDigit(extension[1]) && IsDigit(extension[2]);
+bool IsPc64Extension(std::string_view fileName) {
+    return ContainerKindOf(fileName) == ContainerKind::P00;
 }
 
 uint16_t Le16(std::span<const uint8_t> bytes, size_t at) {
@@ -343,7 +336,7 @@ Container ReadP00(std::span<const uint8_t> file, std::string_view fileName) {
     entry.name = PaddedName(
         name.first(static_cast<size_t>(std::find(name.begin(), name.end(), 0) - name.begin())));
     const std::string extension = Extension(fileName);
-    const char letter = IsPc64Extension(extension) ? extension[0] : 'p';
+    const char letter = IsPc64Extension(fileName) ? extension[0] : 'p';
     entry.type = 0x80 | static_cast<uint8_t>(std::string_view("dspur").find(letter));
     if ((entry.type & 0x07) == 4)
         entry.recordLength = file[25];
@@ -378,16 +371,8 @@ Container ReadPrg(std::span<const uint8_t> file, std::string_view fileName) {
 }  // namespace
 
 std::optional<ContainerKind> ContainerKindOf(std::string_view fileName) {
-    const std::string extension = Extension(fileName);
-    if (extension == "t64")
-        return ContainerKind::T64;
-    if (extension == "lnx")
-        return ContainerKind::Lynx;
-    if (extension == "prg")
-        return ContainerKind::Prg;
-    if (IsPc64Extension(extension))
-        return ContainerKind::P00;
-    return std::nullopt;
+    const std::optional<ImageFormat> format = ImageFormatOf(fileName);
+    return format ? FormatInfoOf(*format).container : std::nullopt;
 }
 
 Container ReadContainer(ContainerKind kind, std::span<const uint8_t> file,

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-namespace varnello::disk {
+#include "disk/image_format.h"
 
-enum class ContainerKind { T64, Lynx, P00, Prg };
+namespace varnello::disk {
 
 // The kind named by a file name's extension, case ignored: .t64, .lnx, .prg, and the PC64
 // family .p00-.p99, .s00-.s99, .u00-.u99, .r00-.r99, .d00-.d99. Nothing for any other name.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "disk/block_maps.h"
 #include "disk/container_directory.h"
 #include "disk/file_blocks.h"
 #include "disk/geometry.h"
@@ -23,6 +24,13 @@ uint64_t SizeOf(const DiskImage& image) {
 uint64_t SizeOf(const FileBlocks& image) {
     return image.size();
 }
+// Bytes of the image that were read.
+uint64_t HeldSize(const DiskImage& image) {
+    return image.bytes.size();
+}
+uint64_t HeldSize(const FileBlocks& image) {
+    return std::min(image.size(), MaxReadSize(image.format()));
+}
 ImageFormat FormatOf(const DiskImage& image) {
     return image.format;
 }
@@ -39,6 +47,21 @@ class Disk {
     std::span<const uint8_t> Block(int track, int sector) const {
         return image_.Block(SectorOffset(format_.layout, track, sector));
     }
+    // A block map block as far as the image holds it: the header block, which holds the
+    // 1541's map, may be cut short by the image's end.
+    std::span<const uint8_t> MapBlock(int track, int sector) const {
+        const int offset = SectorOffset(format_.layout, track, sector);
+        const std::span<const uint8_t> whole = image_.Block(offset);
+        if (!whole.empty() || offset < 0)
+            return whole;
+        size_t held = 0;
+        while (held < partial_.size() &&
+               static_cast<uint64_t>(offset) + held < HeldSize(image_)) {
+            partial_[held] = image_.Byte(static_cast<uint64_t>(offset) + held);
+            ++held;
+        }
+        return std::span<const uint8_t>(partial_).first(held);
+    }
     // Header bytes as far as the image holds them; bytes beyond its end read as 0.
     uint8_t HeaderByte(int index) const {
         const int header =
@@ -52,60 +75,18 @@ class Disk {
   private:
     const Image& image_;
     const DiskFormat& format_;
+    mutable std::array<uint8_t, kBlockSize> partial_{};
 };
-
-// Free blocks in a block map of `perTrack` bytes a track from `first` on, whose first byte is
-// the track's count: the tracks from `low` to `high`, except the directory track.
-int CountInMap(std::span<const uint8_t> map, size_t first, size_t perTrack, int low, int high,
-               int directoryTrack) {
-    int free = 0;
-    for (int track = low; track <= high; ++track) {
-        const size_t at = first + perTrack * static_cast<size_t>(track - low);
-        if (track != directoryTrack && at < map.size())
-            free += map[at];
-    }
-    return free;
-}
 
 template <class Image>
 int CountFreeBlocks(const Disk<Image>& disk) {
-    const ImageFormat format = FormatOf(disk.image());
-    switch (disk.format().layout) {
-        case Layout::C1571:
-        case Layout::C1541Extended: {
-            int free = 0;
-            for (int track = 1; track <= 35; ++track) {
-                if (track != kDirectoryTrack)
-                    free += disk.HeaderByte(4 * track);
-            }
-            // The second side's map: a bit per free block on 53/0.
-            const bool doubleSided = format == ImageFormat::G71 ||
-                                     (format != ImageFormat::G64 &&
-                                      SizeOf(disk.image()) == static_cast<uint64_t>(kD71Size));
-            if (doubleSided) {
-                const std::span<const uint8_t> map = disk.image().Block(kSide2MapOffset);
-                for (size_t i = 0; i < map.size() && i < 105; ++i)
-                    free += std::popcount(map[i]);
-            }
-            return free;
-        }
-        case Layout::C1581:
-            // Two map blocks of 40 tracks, six bytes a track from byte 16.
-            return CountInMap(disk.Block(40, 1), 16, 6, 1, 40, 40) +
-                   CountInMap(disk.Block(40, 2), 16, 6, 41, 80, 40);
-        case Layout::C8050:
-        case Layout::C8250: {
-            // Map blocks of 50 tracks on 38/0, 38/3, 38/6 and 38/9, five bytes a track from
-            // byte 6.
-            const int lastTrack = LastTrack(disk.format().layout);
-            int free = 0;
-            for (int low = 1, sector = 0; low <= lastTrack; low += 50, sector += 3)
-                free += CountInMap(disk.Block(38, sector), 6, 5, low, std::min(low + 49, lastTrack),
-                                   39);
-            return free;
-        }
-    }
-    return 0;
+    const DiskFormat& format = disk.format();
+    const auto mapBlock = [&](int track, int sector) { return disk.MapBlock(track, sector); };
+    int free = 0;
+    for (const BlockMapPart& part : MapPartsInUse(format, mapBlock))
+        free += CountFreeInPart(part, mapBlock(part.block.track, part.block.sector),
+                                format.firstDirectory.track);
+    return free;
 }
 
 // A 1581 sub-directory's maps have the layout of the disk's: tracks 1-40 on its sector 1, 41-80
@@ -114,9 +95,13 @@ template <class Image>
 int CountFreeBlocks(const Disk<Image>& disk, const Subdirectory& sub) {
     const bool low = sub.firstTrack < 40;
     const int mapFirstTrack = low ? 1 : 41;
-    return CountInMap(disk.Block(sub.firstTrack, low ? 1 : 2),
-                      16 + 6 * static_cast<size_t>(sub.firstTrack - mapFirstTrack), 6,
-                      sub.firstTrack, sub.lastTrack, sub.firstTrack);
+    const BlockMapPart part = {{sub.firstTrack, low ? 1 : 2},
+                               sub.firstTrack,
+                               sub.lastTrack,
+                               16 + 6 * (sub.firstTrack - mapFirstTrack),
+                               6,
+                               true};
+    return CountFreeInPart(part, disk.Block(sub.firstTrack, low ? 1 : 2), sub.firstTrack);
 }
 
 template <class Image>
@@ -220,7 +205,7 @@ Directory ReadDisk(const Image& image, const DiskFormat& format,
 
 template <class Image>
 Directory Read(const Image& image) {
-    const std::optional<DiskFormat> format = DiskFormatOf(FormatOf(image));
+    const std::optional<DiskFormat> format = DiskFormatOf(FormatOf(image), SizeOf(image));
     return format ? ReadDisk(image, *format) : Directory{};
 }
 
@@ -237,14 +222,16 @@ Directory ReadDirectory(const DiskImage& image) {
 }
 
 Directory ReadDirectory(const FileBlocks& image) {
-    const std::optional<DiskFormat> format = DiskFormatOf(image.format());
+    const std::optional<DiskFormat> format = DiskFormatOf(image.format(), image.size());
     if (!format)
         return {};
     // The directory track in one read.
     const int track = format->firstDirectory.track;
     image.ReadAhead(SectorOffset(format->layout, track, 0), SectorsOnTrack(format->layout, track));
-    if (format->layout == Layout::C1571 && image.size() == static_cast<uint64_t>(kD71Size))
-        image.ReadAhead(kSide2MapOffset, 1);
+    for (const BlockMapPart& part : format->blockMaps) {
+        if (part.block.track != track)
+            image.ReadAhead(SectorOffset(format->layout, part.block.track, part.block.sector), 1);
+    }
     return Read(image);
 }
 
@@ -269,7 +256,7 @@ std::optional<Subdirectory> SubdirectoryOf(const DiskImage& image, const Directo
 }
 
 Directory ReadDirectory(const DiskImage& image, const Subdirectory& subdirectory) {
-    std::optional<DiskFormat> format = DiskFormatOf(image.format);
+    std::optional<DiskFormat> format = DiskFormatOf(image.format, image.size);
     if (!format || format->layout != Layout::C1581)
         return {};
     format->header = {subdirectory.firstTrack, 0};

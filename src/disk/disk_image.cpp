@@ -5,7 +5,7 @@
 namespace varnello::disk {
 
 Layout DiskImage::layout() const {
-    const std::optional<DiskFormat> disk = DiskFormatOf(format);
+    const std::optional<DiskFormat> disk = DiskFormatOf(format, size);
     return disk ? disk->layout : Layout::C1571;
 }
 

@@ -5,12 +5,14 @@
 #include <bit>
 #include <cstring>
 
+#include "disk/geometry.h"
+
 namespace varnello::disk {
 namespace {
 
 constexpr size_t kFileHeaderSize = 12;  // signature, version, entry count, max track size
 constexpr int kBlockBytes = 256;
-constexpr int kMaxG64Track = 42;
+constexpr int kMaxG64Track = 42;  // LastTrack(Layout::C1541Extended)
 constexpr int kSideTracks = 35;
 constexpr size_t kCodeBits = 10;  // the GCR bits of one byte
 constexpr uint8_t kHeaderMark = 0x08;
@@ -27,9 +29,9 @@ constexpr std::array<uint8_t, 32> kNybbleOfCode = {
     kNoNybble, 0x9,       0xA,       0xB,       kNoNybble, 0xD,       0xE,       kNoNybble,
 };
 
-// Sectors on a track of one side of a disk (tracks 36 to 42 as track 35).
+// Sectors on a track of one side of a disk, the 1541's zones (tracks 36 to 42 as track 35).
 int SectorsOnSideTrack(int track) {
-    return track <= 17 ? 21 : track <= 24 ? 19 : track <= 30 ? 18 : 17;
+    return SectorsOnTrack(Layout::C1541Extended, track);
 }
 
 uint16_t Le16(std::span<const uint8_t> file, size_t at) {

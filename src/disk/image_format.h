@@ -1,9 +1,11 @@
-// The image and container formats read, and where each disk format keeps its header and
-// directory.
+// The formats read, one registry row each: the names and extensions of a format, what kind of
+// file it is, how much of it is read, and for a disk where its drive keeps header, block maps
+// and directory. Every question "which format?" is answered from these rows.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "disk/geometry.h"
@@ -24,48 +26,109 @@ enum class ImageFormat : uint8_t {
     Prg,  // a loose program file
 };
 
-// The format a file name's extension stands for, case ignored; nothing for any other name.
-std::optional<ImageFormat> ImageFormatOf(std::string_view path);
+// How a container's or loose file's reader reads it.
+enum class ContainerKind { T64, Lynx, P00, Prg };
 
-// Upper-case name of the format, as messages name it: "D64", "Lynx", "P00", "PRG".
-const char* FormatName(ImageFormat format);
-
-constexpr bool IsGcr(ImageFormat format) {
-    return format == ImageFormat::G64 || format == ImageFormat::G71;
-}
-constexpr bool IsContainer(ImageFormat format) {
-    return format == ImageFormat::T64 || format == ImageFormat::Lynx ||
-           format == ImageFormat::P00 || format == ImageFormat::Prg;
-}
-// Sector images stored block after block: read block by block straight from the file.
-constexpr bool IsSectorImage(ImageFormat format) {
-    return !IsGcr(format) && !IsContainer(format);
-}
+enum class FormatKind : uint8_t {
+    SectorDisk,    // a disk's blocks one after the other, maybe an error byte per block after them
+    GcrRecording,  // the bit streams of a disk's tracks, decoded into the blocks of a sector disk
+    Container,     // several Commodore files in one host file
+    LooseFile,     // one Commodore file
+};
 
 struct TrackSector {
     int track;
     int sector;
 };
 
-// Where a CBM DOS disk keeps its header and directory, and how much of a file may be read.
+// One block of a block map, or the part of one that covers some tracks: `bytesPerTrack` bytes a
+// track from `firstByte`, a count of the track's free blocks first when `counted`, then a bit a
+// sector, 1 for free, sector 0 in bit 0 of the first byte.
+struct BlockMapPart {
+    TrackSector block;
+    int firstTrack;
+    int lastTrack;
+    int firstByte;
+    int bytesPerTrack;
+    bool counted;  // without counts (a 1571's second side) every set bit counts as free
+};
+
+// A CBM DOS disk as one size of image holds it: its tracks, where its header, block maps and
+// directory are, and its sizes with and without an error byte per block.
 struct DiskFormat {
     Layout layout;
+    int tracks;                  // tracks of the disk the image holds
     TrackSector header;          // the header block
     TrackSector headerLink;      // where the header block links on a sound disk
-    TrackSector firstDirectory;  // the first directory block
+    TrackSector firstDirectory;  // the first directory block; its track holds no free blocks
     int nameAt;                  // disk name: 16 bytes of the header block
     int idAt;                    // disk ID: 2 bytes
     int dosTypeAt;               // DOS type: 2 bytes
     uint64_t size;               // the image's size; with an error byte per block also sound
     uint64_t sizeWithErrors;
+    std::span<const BlockMapPart> blockMaps;
+    // Maps of the tracks past 35 that some DOS versions keep in the header block; the first
+    // one that a disk holds consistently is used (see MapPartsInUse).
+    std::span<const BlockMapPart> extensionMaps;
 };
 
-// The disk format of a disk image (G64 and G71 as the D64 and D71 they decode to); nothing for
-// containers.
+// A registry row.
+struct FormatInfo {
+    ImageFormat format;
+    const char* name;  // as messages name it: "D64", "Lynx", "P00", "PRG"
+    FormatKind kind;
+    // Lower-case extensions without the dot; '#' stands for any digit.
+    std::span<const std::string_view> extensions;
+    const char* dialogPattern;  // the open dialog's filter patterns, ";" between them
+    const char* mimeType;       // of the desktop's MIME package
+    uint64_t readCap;           // the most bytes of a file that are read
+    // The least a file must hold to be examined; a sector disk's is its header block's link.
+    uint64_t minimumSize;
+    // Sizes that open without the size question (the disk formats), and the size named by it.
+    std::span<const uint64_t> soundSizes;
+    uint64_t expectedSize;
+    // The disks this format's images hold: the shape whose size matches the file is read, any
+    // other size as the first. Empty for containers and loose files.
+    std::span<const DiskFormat> disks;
+    std::optional<ContainerKind> container;  // containers and loose files: their reader
+};
+
+// Every row, in the order of ImageFormat.
+std::span<const FormatInfo> Formats();
+const FormatInfo& FormatInfoOf(ImageFormat format);
+
+// The format a file name's extension stands for, case ignored; nothing for any other name.
+std::optional<ImageFormat> ImageFormatOf(std::string_view path);
+
+// Upper-case name of the format, as messages name it: "D64", "Lynx", "P00", "PRG".
+const char* FormatName(ImageFormat format);
+
+inline bool IsGcr(ImageFormat format) {
+    return FormatInfoOf(format).kind == FormatKind::GcrRecording;
+}
+inline bool IsContainer(ImageFormat format) {
+    const FormatKind kind = FormatInfoOf(format).kind;
+    return kind == FormatKind::Container || kind == FormatKind::LooseFile;
+}
+// Sector images stored block after block: read block by block straight from the file.
+inline bool IsSectorImage(ImageFormat format) {
+    return FormatInfoOf(format).kind == FormatKind::SectorDisk;
+}
+
+// The disk an image of `size` bytes holds (G64 and G71 as the D64 and D71 they decode to);
+// nothing for containers.
+std::optional<DiskFormat> DiskFormatOf(ImageFormat format, uint64_t size);
+// The disk of the size the format's name calls for.
 std::optional<DiskFormat> DiskFormatOf(ImageFormat format);
+
+// The least a file of the format must hold: a disk image its header block's link, a G64 its
+// signature and track count, a container its header.
+uint64_t MinimumSize(ImageFormat format);
 
 // The most bytes of a file that are read: what the format can address, or for G64, G71 and the
 // containers what any sound file of the format holds.
-uint64_t MaxReadSize(ImageFormat format);
+inline uint64_t MaxReadSize(ImageFormat format) {
+    return FormatInfoOf(format).readCap;
+}
 
 }  // namespace varnello::disk

@@ -18,26 +18,6 @@ int HeaderOffset(const DiskFormat& format) {
     return SectorOffset(format.layout, format.header.track, format.header.sector);
 }
 
-// The least a file of the format must hold: a disk image its header block's link, a G64 its
-// signature and track count, a container its header.
-uint64_t MinimumSize(ImageFormat format) {
-    if (const std::optional<DiskFormat> disk = DiskFormatOf(format); disk && !IsGcr(format))
-        return static_cast<uint64_t>(HeaderOffset(*disk)) + 2;
-    switch (format) {
-        case ImageFormat::G64:
-        case ImageFormat::G71:
-            return 12;
-        case ImageFormat::T64:
-            return 64;
-        case ImageFormat::P00:
-            return 26;
-        case ImageFormat::Lynx:
-            return 2;  // at least a load address; the reader checks the rest
-        default:
-            return 0;
-    }
-}
-
 HeaderLink LinkOf(const uint8_t link[2], const DiskFormat& format) {
     return link[0] == format.headerLink.track && link[1] == format.headerLink.sector
                ? HeaderLink::Right
@@ -65,16 +45,11 @@ ImageFile CheckImageFile(const std::string& path, const platform::ImageReader& r
         file.check = FileCheck::TooSmall;
         return file;
     }
-    if (*format == ImageFormat::D64 || *format == ImageFormat::D71) {
-        // Either size will do for either name.
+    const FormatInfo& row = FormatInfoOf(*format);
+    if (!row.soundSizes.empty()) {
         file.sizeDoubtful =
-            *size != static_cast<uint64_t>(kD64Size) && *size != static_cast<uint64_t>(kD71Size);
-        file.expectedSize = *format == ImageFormat::D64 ? kD64Size : kD71Size;
-    } else if (const std::optional<DiskFormat> disk = DiskFormatOf(*format);
-               disk && !IsGcr(*format)) {
-        // An image may carry an error byte per block after its blocks.
-        file.sizeDoubtful = *size != disk->size && *size != disk->sizeWithErrors;
-        file.expectedSize = disk->size;
+            std::find(row.soundSizes.begin(), row.soundSizes.end(), *size) == row.soundSizes.end();
+        file.expectedSize = row.expectedSize;
     }
     return file;
 }
@@ -91,7 +66,7 @@ HeaderLink ReadHeaderLink(const std::string& path, ImageFormat format,
 }
 
 HeaderLink ReadHeaderLink(const DiskImage& image) {
-    const std::optional<DiskFormat> disk = DiskFormatOf(image.format);
+    const std::optional<DiskFormat> disk = DiskFormatOf(image.format, image.size);
     if (!disk)
         return HeaderLink::Right;
     const std::span<const uint8_t> header = image.Block(HeaderOffset(*disk));

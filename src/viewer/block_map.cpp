@@ -55,7 +55,7 @@ const BlockCell* BlockMap::Cell(int track, int sector) const {
 BlockMap MakeBlockMap(const CMyVarnelloDlg& dialog, int row) {
     BlockMap map;
     const disk::DiskImage& image = dialog.image();
-    const std::optional<disk::DiskFormat> format = disk::DiskFormatOf(image.format);
+    const std::optional<disk::DiskFormat> format = disk::DiskFormatOf(image.format, image.size);
     if (!image.loaded || dialog.listing().format.empty())
         return map;
     map.format = dialog.listing().format;

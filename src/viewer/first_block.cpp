@@ -25,7 +25,7 @@ FirstBlock CheckFirstBlock(const disk::DiskImage& image, const EntryValues& entr
         return FirstBlock::NoData;
     if (offset == -1)
         return FirstBlock::Invalid;
-    const std::optional<disk::DiskFormat> format = disk::DiskFormatOf(image.format);
+    const std::optional<disk::DiskFormat> format = disk::DiskFormatOf(image.format, image.size);
     if (format && entry.firstTrack == format->firstDirectory.track)
         return FirstBlock::DirectoryLabel;
     // A block beyond the end of a short image is as unreadable as one that does not exist.

@@ -75,8 +75,11 @@ std::string SignatureProblem(disk::ImageFormat format, const disk::LoadResult& r
     return "not of its format";
 }
 
-bool IsOldFormat(disk::ImageFormat format) {
-    return format == disk::ImageFormat::D64 || format == disk::ImageFormat::D71;
+// The formats of the first design, whose messages keep their texts: D64 and D71, and a name of
+// no format.
+bool IsOldFormat(const std::string& formatName) {
+    return formatName.empty() || formatName == disk::FormatName(disk::ImageFormat::D64) ||
+           formatName == disk::FormatName(disk::ImageFormat::D71);
 }
 
 }  // namespace
@@ -85,16 +88,15 @@ bool IsImageName(std::string_view path) {
     return disk::ImageFormatOf(path).has_value();
 }
 
-std::string FormatNameOf(std::string_view path) {
-    const std::optional<disk::ImageFormat> format = disk::ImageFormatOf(path);
-    return format ? disk::FormatName(*format) : "";
-}
-
-std::pair<int, int> HeaderBlockOf(std::string_view path) {
-    const std::optional<disk::ImageFormat> format = disk::ImageFormatOf(path);
-    const std::optional<disk::DiskFormat> disk =
-        format ? disk::DiskFormatOf(*format) : std::nullopt;
-    return disk ? std::pair{disk->header.track, disk->header.sector} : std::pair{18, 0};
+ImageEvent MakeEvent(ImageOutcome outcome, const std::string& path, uint64_t size,
+                     disk::ImageFormat format) {
+    ImageEvent event = MakeEvent(outcome, path, size);
+    event.format = disk::FormatName(format);
+    if (const std::optional<disk::DiskFormat> disk = disk::DiskFormatOf(format)) {
+        event.headerTrack = disk->header.track;
+        event.headerSector = disk->header.sector;
+    }
+    return event;
 }
 
 std::string DiskStatus(const ImageListing& listing) {
@@ -118,9 +120,8 @@ std::string DiskStatus(const ImageListing& listing) {
 
 WindowMessage WindowMessageFor(const ImageEvent& event) {
     const std::string name(platform::PathFindFileName(event.path));
-    const std::optional<disk::ImageFormat> format = disk::ImageFormatOf(event.path);
-    const bool oldFormat = !format || IsOldFormat(*format);
-    const std::string formatName = format ? disk::FormatName(*format) : "";
+    const bool oldFormat = IsOldFormat(event.format);
+    const std::string& formatName = event.format;
     switch (event.outcome) {
         case ImageOutcome::NotImageName:
             return {Format("%s\n\nNot a D64 or D71 image file", name.c_str()),
@@ -151,10 +152,9 @@ WindowMessage WindowMessageFor(const ImageEvent& event) {
                 MessageBoxKind::YesNoWarning};
         }
         case ImageOutcome::HeaderLinkWrong: {
-            const auto [track, sector] = HeaderBlockOf(event.path);
             return {Format("\"%s\"\n\nInvalid bytes found at:\n\nTrack: %d\nSector: %d\n\n"
                            "Possible invalid or corrupt image\n\nContinue?",
-                           name.c_str(), track, sector),
+                           name.c_str(), event.headerTrack, event.headerSector),
                     MessageBoxKind::YesNoWarning};
         }
         case ImageOutcome::BadSignature:
@@ -176,12 +176,11 @@ WindowMessage WindowMessageFor(const ImageEvent& event) {
 std::optional<CheckedImage> CheckImage(const std::string& path, const platform::ImageReader& reader,
                                        ImageEvents& events) {
     const disk::ImageFile file = disk::CheckImageFile(path, reader);
-    ImageEvent event{.outcome = ImageOutcome::CannotOpen,
-                     .path = path,
-                     .size = file.size,
-                     .expectedSize = file.expectedSize,
-                     .minimumSize = file.minimumSize,
-                     .problem = {}};
+    ImageEvent event = file.check == disk::FileCheck::NotImageName
+                           ? MakeEvent(ImageOutcome::CannotOpen, path, file.size)
+                           : MakeEvent(ImageOutcome::CannotOpen, path, file.size, file.format);
+    event.expectedSize = file.expectedSize;
+    event.minimumSize = file.minimumSize;
     const auto refuse = [&](ImageOutcome outcome) {
         event.outcome = outcome;
         events.Report(event);
@@ -224,7 +223,7 @@ bool LoadCheckedImage(const std::string& path, const CheckedImage& checked,
                       disk::DiskImage& image) {
     const disk::LoadResult result =
         disk::LoadImage(path, checked.format, checked.size, reader, image);
-    ImageEvent event = MakeEvent(ImageOutcome::ReadFailed, path, checked.size);
+    ImageEvent event = MakeEvent(ImageOutcome::ReadFailed, path, checked.size, checked.format);
     switch (result.load) {
         case disk::Load::Unreadable:
             events.Report(event);
@@ -276,7 +275,8 @@ OpenResult ListImage(const std::string& path, const platform::ImageReader& reade
         const disk::FileBlocks blocks(reader, path, checked->size, checked->format);
         dir = disk::ReadDirectory(blocks);
         if (blocks.failed()) {
-            events.Report(MakeEvent(ImageOutcome::ReadFailed, path, checked->size));
+            events.Report(
+                MakeEvent(ImageOutcome::ReadFailed, path, checked->size, checked->format));
             return OpenResult::Refused;
         }
     } else {
@@ -287,10 +287,10 @@ OpenResult ListImage(const std::string& path, const platform::ImageReader& reade
     }
     listing = ListingOf(dir, checked->format);
     if (dir.cpmDisk)
-        events.Report(MakeEvent(ImageOutcome::CpmDisk, path, checked->size));
+        events.Report(MakeEvent(ImageOutcome::CpmDisk, path, checked->size, checked->format));
     if (dir.ok)
         return OpenResult::Opened;
-    events.Report(MakeEvent(ImageOutcome::DirectoryBroken, path, checked->size));
+    events.Report(MakeEvent(ImageOutcome::DirectoryBroken, path, checked->size, checked->format));
     return OpenResult::DirectoryFailed;
 }
 

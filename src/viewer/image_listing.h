@@ -46,6 +46,11 @@ struct ImageEvent {
     uint64_t expectedSize = 0;  // SizeDoubtful: the size the name's extension calls for
     uint64_t minimumSize = 0;   // TooSmall: the least the format needs
     std::string problem;        // BadSignature: what was wrong, in a few words
+    // The format the name's extension stands for, as messages name it ("D64", "Lynx", "P00");
+    // empty for a name of no format. A disk format's header block, where its link is read.
+    std::string format;
+    int headerTrack = 18;
+    int headerSector = 0;
 };
 
 // An outcome that needs only the file's size said with it.
@@ -59,13 +64,6 @@ inline ImageEvent MakeEvent(ImageOutcome outcome, const std::string& path, uint6
 
 // Whether the name's extension is that of an image or container format that is read.
 bool IsImageName(std::string_view path);
-
-// The format the name's extension stands for, as messages name it ("D64", "Lynx", "P00").
-std::string FormatNameOf(std::string_view path);
-
-// The header block of the disk format the name's extension stands for, as {track, sector};
-// {18, 0} for names of no disk format.
-std::pair<int, int> HeaderBlockOf(std::string_view path);
 
 // A question's answer decides whether a doubtful image is read all the same.
 constexpr bool IsQuestion(ImageOutcome outcome) {

@@ -18,6 +18,10 @@ struct CheckedImage {
     disk::ImageFormat format = disk::ImageFormat::D64;
 };
 
+// An event about an image of a known format: its name and header block go with it.
+ImageEvent MakeEvent(ImageOutcome outcome, const std::string& path, uint64_t size,
+                     disk::ImageFormat format);
+
 // Checks the file at `path` (name, kind, size, the link of the header block of a disk image
 // stored block after block), asking `events` whether to go on when the size or the header look
 // wrong. Returns the file's size and format when the image may be read; nothing after the

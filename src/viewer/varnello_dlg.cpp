@@ -1,10 +1,12 @@
 // Start-up, opening images, the directory list and the menu commands.
 #include "viewer/varnello_dlg.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "disk/directory.h"
 #include "disk/file_chain.h"
+#include "disk/image_format.h"
 #include "disk/open_image.h"
 #include "platform/path.h"
 #include "platform/text.h"
@@ -17,11 +19,19 @@ namespace varnello::viewer {
 namespace {
 
 constexpr const char* kOpenFileTitle = "Select file";
-// Every image and container read; PC64 files come in families of a hundred extensions each.
-constexpr const char* kOpenFileFilter =
-    "Commodore files (*.d64;*.d71;*.d81;*.d80;*.d82;*.g64;*.g71;*.t64;*.lnx;*.p00;*.prg)|"
-    "*.d64;*.d71;*.d81;*.d80;*.d82;*.g64;*.g71;*.t64;*.lnx;*.prg;*.[pPsSuUrRdD][0-9][0-9]|"
-    "All files, (*.*)|*.*||";
+// Every image and container read, from the registry: the description names each format by its
+// first extension (PC64 files, which come in families of a hundred extensions each, as *.p00).
+std::string OpenFileFilter() {
+    std::string names;
+    std::string patterns;
+    for (const disk::FormatInfo& format : disk::Formats()) {
+        std::string name(format.extensions.front());
+        std::replace(name.begin(), name.end(), '#', '0');
+        names += (names.empty() ? "*." : ";*.") + name;
+        patterns += (patterns.empty() ? "" : ";") + std::string(format.dialogPattern);
+    }
+    return "Commodore files (" + names + ")|" + patterns + "|All files, (*.*)|*.*||";
+}
 
 // The absolute folder that holds `path`, or empty when it cannot be told.
 std::string ImageFolder(const std::string& path) {
@@ -115,12 +125,13 @@ OpenResult CMyVarnelloDlg::OpenImageFile(const std::string& path) {
     RememberRecent(path);
     if (ReadDirectory()) {
         if (m_listing.cpmDisk)
-            WindowEvents(window_).Report(MakeEvent(ImageOutcome::CpmDisk, path, m_image->size));
+            WindowEvents(window_).Report(MakeEvent(ImageOutcome::CpmDisk, path, m_image->size, m_image->format));
         m_strImagePath = path;
         window_.EnableControl(IDC_SEARCH, true);
         return OpenResult::Opened;
     }
-    WindowEvents(window_).Report(MakeEvent(ImageOutcome::DirectoryBroken, path, m_image->size));
+    WindowEvents(window_).Report(
+        MakeEvent(ImageOutcome::DirectoryBroken, path, m_image->size, m_image->format));
     m_image->Release();
     return OpenResult::DirectoryFailed;
 }
@@ -292,7 +303,7 @@ void CMyVarnelloDlg::OnEpyxBasic() {
 }
 
 void CMyVarnelloDlg::OnFileNew() {
-    if (const auto path = window_.OpenFileDialog(kOpenFileTitle, kOpenFileFilter, m_strImageFolder))
+    if (const auto path = window_.OpenFileDialog(kOpenFileTitle, OpenFileFilter(), m_strImageFolder))
         OpenImageFile(*path);
 }
 

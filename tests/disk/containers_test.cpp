@@ -80,6 +80,9 @@ TEST(ContainerKindTest, FromTheExtension) {
         {"x.d64", std::nullopt},
         {"x.D81", std::nullopt},
         {"x.d80", std::nullopt},
+        {"x.p64", std::nullopt},  // a flux recording of a disk, not a PC64 file
+        {"x.P64", std::nullopt},
+        {"x.p65", ContainerKind::P00},
         {"t64", std::nullopt},
         {"folder.t64/file", std::nullopt},
         {"", std::nullopt},

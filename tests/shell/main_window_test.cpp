@@ -413,7 +413,7 @@ class MainWindowTest : public QObject {
                 files.nameFilters(),
                 QStringList({"Commodore files (*.d64;*.d71;*.d81;*.d80;*.d82;*.g64;*.g71;*.t64;"
                              "*.lnx;*.p00;*.prg) (*.d64 *.d71 *.d81 *.d80 *.d82 *.g64 *.g71 "
-                             "*.t64 *.lnx *.prg *.[pPsSuUrRdD][0-9][0-9])",
+                             "*.t64 *.lnx *.[pPsSuUrRdD][0-9][0-9] *.prg)",
                              "All files, (*.*) (*)"}));
             files.selectFile(kDemoImage);
             QMetaObject::invokeMethod(&files, "accept");

@@ -103,6 +103,7 @@ TEST(BlockMapTest, FreeCellsAddUpToTheHeadersCountAndTheDirectoryTrackIsMarked) 
                            : format == "D82"                         ? 154
                            : format == "G64"                         ? map.tracks()
                            : h.dialog.image().size >= disk::kD71Size ? 70
+                           : h.dialog.image().size >= 768 * 256      ? 40  // scan40.d64
                                                                      : 35;
         EXPECT_EQ(map.tracks(), tracks);
         EXPECT_GE(map.tracks(), 35);

@@ -279,8 +279,8 @@ TEST(DialogTest, OpenFileDialogAndDroppedFiles) {
         EXPECT_EQ(title, "Select file");
         EXPECT_EQ(filter,
                   "Commodore files (*.d64;*.d71;*.d81;*.d80;*.d82;*.g64;*.g71;*.t64;*.lnx;*.p00;"
-                  "*.prg)|*.d64;*.d71;*.d81;*.d80;*.d82;*.g64;*.g71;*.t64;*.lnx;*.prg;"
-                  "*.[pPsSuUrRdD][0-9][0-9]|All files, (*.*)|*.*||");
+                  "*.prg)|*.d64;*.d71;*.d81;*.d80;*.d82;*.g64;*.g71;*.t64;*.lnx;"
+                  "*.[pPsSuUrRdD][0-9][0-9];*.prg|All files, (*.*)|*.*||");
     }
 
     FileDisk other;

@@ -1,0 +1,111 @@
+// The format registry: each row's disks agree with the drive's zones, and each extension names
+// its row.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "disk/geometry.h"
+#include "disk/image_format.h"
+
+namespace varnello::disk {
+namespace {
+
+TEST(FormatRegistryTest, EachDiskSizeIsTheBlocksOfItsTracks) {
+    for (const FormatInfo& row : Formats()) {
+        for (const DiskFormat& disk : row.disks) {
+            SCOPED_TRACE(std::string(row.name) + " of " + std::to_string(disk.tracks) + " tracks");
+            uint64_t bytes = 0;
+            for (int track = 1; track <= disk.tracks; ++track) {
+                ASSERT_GT(SectorsOnTrack(disk.layout, track), 0) << track;
+                bytes += static_cast<uint64_t>(SectorsOnTrack(disk.layout, track)) * kBlockSize;
+            }
+            EXPECT_EQ(disk.size, bytes);
+            EXPECT_EQ(disk.sizeWithErrors, bytes + bytes / kBlockSize);
+            // Every map lies on the disk and covers tracks it has.
+            for (const BlockMapPart& part : disk.blockMaps) {
+                EXPECT_NE(SectorOffset(disk.layout, part.block.track, part.block.sector), -1);
+                EXPECT_LE(part.lastTrack, disk.tracks);
+                EXPECT_LE(part.firstByte + part.bytesPerTrack * (part.lastTrack - part.firstTrack + 1),
+                          kBlockSize);
+            }
+        }
+    }
+}
+
+TEST(FormatRegistryTest, SizesChooseTheDisk) {
+    struct Case {
+        ImageFormat format;
+        uint64_t size;
+        Layout layout;
+        int tracks;
+    };
+    const Case cases[] = {
+        {ImageFormat::D64, 174848, Layout::C1571, 35},
+        {ImageFormat::D64, 175531, Layout::C1571, 35},
+        {ImageFormat::D64, 196608, Layout::C1541Extended, 40},
+        {ImageFormat::D64, 197376, Layout::C1541Extended, 40},
+        {ImageFormat::D64, 205312, Layout::C1541Extended, 42},
+        {ImageFormat::D64, 206114, Layout::C1541Extended, 42},
+        {ImageFormat::D64, 349696, Layout::C1571, 70},
+        {ImageFormat::D71, 351062, Layout::C1571, 70},
+        {ImageFormat::D71, 174848, Layout::C1571, 35},
+        {ImageFormat::D71, 300000, Layout::C1571, 35},  // an odd size reads as one side
+        {ImageFormat::G64, 333744, Layout::C1541Extended, 42},
+        {ImageFormat::D82, 1066496, Layout::C8250, 154},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(FormatName(c.format)) + " of " + std::to_string(c.size));
+        const std::optional<DiskFormat> disk = DiskFormatOf(c.format, c.size);
+        ASSERT_TRUE(disk);
+        EXPECT_EQ(disk->layout, c.layout);
+        EXPECT_EQ(disk->tracks, c.tracks);
+    }
+    EXPECT_FALSE(DiskFormatOf(ImageFormat::T64, 1000));
+}
+
+TEST(FormatRegistryTest, EveryExtensionNamesItsRow) {
+    for (const FormatInfo& row : Formats()) {
+        for (const std::string_view pattern : row.extensions) {
+            std::string name = "disk." + std::string(pattern);
+            for (char& c : name)
+                c = c == '#' ? '7' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            EXPECT_EQ(ImageFormatOf(name), row.format) << name;
+        }
+        EXPECT_EQ(&FormatInfoOf(row.format), &row);
+    }
+    // Disk images are not PC64 files of deleted files; a P64 is a flux recording, not read.
+    EXPECT_EQ(ImageFormatOf("a.d64"), ImageFormat::D64);
+    EXPECT_EQ(ImageFormatOf("a.d82"), ImageFormat::D82);
+    EXPECT_EQ(ImageFormatOf("a.d83"), ImageFormat::P00);
+    EXPECT_EQ(ImageFormatOf("a.p64"), std::nullopt);
+    EXPECT_EQ(ImageFormatOf("a.zip"), std::nullopt);
+    EXPECT_EQ(ImageFormatOf("d64"), std::nullopt);
+}
+
+std::string ResourceText(const std::string& name) {
+    std::ifstream in(std::string(VARNELLO_SAMPLES_DIR) + "/../res/" + name);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The desktop's MIME package and entries name every format under its registry's MIME type.
+TEST(FormatRegistryTest, DesktopFilesNameEveryMimeTypeWithItsGlob) {
+    const std::string mime = ResourceText("varnello-mime.xml");
+    const std::string desktop = ResourceText("varnello.desktop");
+    ASSERT_FALSE(mime.empty());
+    for (const FormatInfo& row : Formats()) {
+        SCOPED_TRACE(row.name);
+        const std::string type = row.mimeType;
+        const size_t at = mime.find("<mime-type type=\"" + type + "\">");
+        ASSERT_NE(at, std::string::npos);
+        std::string glob = "*." + std::string(row.extensions.front());
+        for (size_t hash; (hash = glob.find('#')) != std::string::npos;)
+            glob.replace(hash, 1, "[0-9]");
+        EXPECT_LT(mime.find("<glob pattern=\"" + glob + "\"/>", at), mime.find("</mime-type>", at));
+        EXPECT_NE(desktop.find(type + ";"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace varnello::disk
