@@ -5,6 +5,7 @@
 // saying whether it still fails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -249,36 +250,47 @@ std::string ListedName(const std::vector<uint8_t>& name, bool geosDisk) {
 
 // ---- error bytes ----
 
-// Whether the chain from `track`/`sector` of a D64 or D71 that carries error bytes runs into a
-// block whose error byte says it could not be read. Such a file cannot be read whole.
-bool ChainMeetsBadBlock(const std::string& image, int track, int sector) {
-    size_t blocks = 0;
-    if (image.size() == kD64Blocks * (kBlock + 1))
-        blocks = kD64Blocks;
-    else if (image.size() == kD64FortyBlocks * (kBlock + 1))
-        blocks = kD64FortyBlocks;
-    else if (image.size() == kD71Blocks * (kBlock + 1))
-        blocks = kD71Blocks;
-    else
-        return false;
-    const int tracks = blocks == kD71Blocks ? 70 : blocks == kD64Blocks ? 35 : 40;
-    const auto sectorsOn = [](int t) {
-        const int side = t > 35 && t <= 70 ? t - 35 : t;
-        return side <= 17 ? 21 : side <= 24 ? 19 : side <= 30 ? 18 : 17;
+// The number of blocks of a D64 or D71 that carries an error byte per block; 0 for any other.
+size_t BlocksBeforeErrorBytes(size_t imageSize) {
+    for (const size_t blocks : {kD64Blocks, kD64FortyBlocks, kD71Blocks}) {
+        if (imageSize == blocks * (kBlock + 1))
+            return blocks;
+    }
+    return 0;
+}
+
+// The blocks, in image order, of the chain that starts at `track`/`sector` of a D64 or D71 of
+// `blocks` blocks; the walk ends at the last block, a link off the disk or a repeated block.
+std::vector<size_t> ChainBlocks(const std::string& image, size_t blocks, int track, int sector) {
+    const bool doubleSided = blocks == kD71Blocks;
+    const int tracks = doubleSided ? 70 : blocks == kD64Blocks ? 35 : 40;
+    const auto sectorsOn = [doubleSided](int t) {
+        const int onSide = doubleSided && t > 35 ? t - 35 : t;
+        return onSide <= 17 ? 21 : onSide <= 24 ? 19 : onSide <= 30 ? 18 : 17;
     };
-    for (size_t steps = 0; track != 0 && steps < blocks; ++steps) {
-        if (track < 1 || track > tracks || sector < 0 || sector >= sectorsOn(track))
-            return false;
-        // 40-track D64s are not double-sided: their tracks 36-40 follow on with 17 sectors.
-        size_t index = 0;
+    std::vector<size_t> chain;
+    while (track >= 1 && track <= tracks && sector >= 0 && sector < sectorsOn(track)) {
+        size_t index = static_cast<size_t>(sector);
         for (int t = 1; t < track; ++t)
-            index += static_cast<size_t>(blocks == kD64FortyBlocks && t > 35 ? 17 : sectorsOn(t));
-        index += static_cast<size_t>(sector);
-        const uint8_t error = static_cast<uint8_t>(image[blocks * kBlock + index]);
-        if (error > 1)
-            return true;
+            index += static_cast<size_t>(sectorsOn(t));
+        if (std::find(chain.begin(), chain.end(), index) != chain.end())
+            break;
+        chain.push_back(index);
         track = static_cast<uint8_t>(image[index * kBlock]);
         sector = static_cast<uint8_t>(image[index * kBlock + 1]);
+    }
+    return chain;
+}
+
+// Whether a file's chain runs into a block whose error byte says it could not be read: such a
+// file cannot be read whole.
+bool ChainMeetsBadBlock(const std::string& image, int track, int sector) {
+    const size_t blocks = BlocksBeforeErrorBytes(image.size());
+    if (blocks == 0)
+        return false;
+    for (const size_t index : ChainBlocks(image, blocks, track, sector)) {
+        if (static_cast<uint8_t>(image[blocks * kBlock + index]) > 1)
+            return true;
     }
     return false;
 }
@@ -521,6 +533,52 @@ std::vector<OracleCase> Cases() {
              return subject;
          },
          ""},
+        {"cc1541_d64_files_on_directory_track",
+         [] {
+             // cc1541 stores files on the directory track when told: one starts there, one
+             // runs across it.
+             return WriteWithCc1541("dirtrack.d64",
+                                    {{"before", "prg", 1000},
+                                     {"on track 18", "prg", 1000, {"-r", "18"}},
+                                     {"across", "seq", 254 * 30, {"-r", "17"}}},
+                                    {"-t"});
+         },
+         kDirectoryTrackStart},
+        {"cc1541_d64_with_bad_block",
+         [] {
+             Subject subject = WriteWithCc1541("bad.d64", SomeFiles());
+             // The third block of "long" (the seventh entry) is marked as a checksum error.
+             std::string image = ReadFileBytes(subject.image);
+             const size_t entry = (357 + 1) * kBlock + 6 * 32;
+             const std::vector<size_t> chain =
+                 ChainBlocks(image, kD64Blocks, static_cast<uint8_t>(image[entry + 3]),
+                             static_cast<uint8_t>(image[entry + 4]));
+             std::string errors(kD64Blocks, '\x01');
+             errors.at(chain.at(2)) = '\x05';
+             std::ofstream(subject.image, std::ios::binary | std::ios::app) << errors;
+             return subject;
+         },
+         kBadBlocks},
+        {"t64_empty_and_shared_entries",
+         [] {
+             // An entry whose end address is its start holds no data; the last entry names the
+             // stored bytes of the first.
+             const std::vector<TapeFile> files = {
+                 {Petscii("first"), 0x82, Content(300, 1)},
+                 {Petscii("empty"), 0x82, Content(2, 2)},
+                 {Petscii("second"), 0x82, Content(500, 3)},
+                 {Petscii("shared"), 0x82, Content(300, 1), 0},
+             };
+             const std::string tape = T64Bytes("ORACLE TAPE", files);
+             Subject subject;
+             subject.image = subject.oracleImage = TempFolder() + "/edges.t64";
+             std::ofstream(subject.image, std::ios::binary) << tape;
+             for (const TapeFile& file : files)
+                 subject.written.push_back({file.name, "prg", file.bytes});
+             subject.blocksFromSize = true;
+             return subject;
+         },
+         kContainerEntries},
         {"t64",
          [] {
              std::vector<TapeFile> files = {

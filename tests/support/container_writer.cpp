@@ -33,9 +33,14 @@ std::string T64Bytes(const std::string& tapeName, const std::vector<TapeFile>& f
         out[entry + 1] = static_cast<char>(file.type);
         PutLe(out, entry + 2, start, 2);
         PutLe(out, entry + 4, static_cast<uint32_t>(start + file.bytes.size() - 2), 2);
-        PutLe(out, entry + 8, static_cast<uint32_t>(out.size()), 4);
         for (size_t c = 0; c < 16; ++c)
             out[entry + 16 + c] = static_cast<char>(c < file.name.size() ? file.name[c] : ' ');
+        if (file.sameDataAs >= 0) {
+            const size_t earlier = kHeader + kEntry * static_cast<size_t>(file.sameDataAs);
+            out.replace(entry + 8, 4, out.substr(earlier + 8, 4));
+            continue;
+        }
+        PutLe(out, entry + 8, static_cast<uint32_t>(out.size()), 4);
         out += file.bytes.substr(2);
     }
     return out;

@@ -11,6 +11,7 @@ struct TapeFile {
     std::vector<uint8_t> name;  // PETSCII, at most 16 bytes
     uint8_t type = 0x82;        // closed PRG
     std::string bytes;          // the program with its two-byte load address first
+    int sameDataAs = -1;        // an earlier file whose stored bytes this entry names as well
 };
 
 // A T64 tape image holding `files` one after another, their names padded with spaces as most
