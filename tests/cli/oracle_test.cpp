@@ -29,6 +29,7 @@ constexpr const char* kCbmconvert = VARNELLO_CBMCONVERT;  // empty when it was n
 constexpr size_t kBlock = 256;
 constexpr size_t kD64Blocks = 683;
 constexpr size_t kD64FortyBlocks = 768;
+constexpr size_t kD64FortyTwoBlocks = 802;
 constexpr size_t kD71Blocks = 1366;
 
 // ---- what the oracles say ----
@@ -99,13 +100,17 @@ Cc1541Listing ListWithCc1541(const std::string& image, const std::vector<std::st
 }
 
 // The part of `bytes` cbmconvert can read: it takes only images of the standard sizes, so
-// error bytes are cut off and a 40-track disk is cut to its 35 tracks (a file that runs past
-// track 35 then reads wrong, which the comparison shows).
+// error bytes are cut off and a 40- or 42-track disk is cut to its 35 tracks (a file that runs
+// past track 35 then reads wrong, which the comparison shows).
 std::string ForCbmconvert(std::string bytes) {
-    if (bytes.size() == kD71Blocks * (kBlock + 1))
+    if (bytes.size() == kD71Blocks * (kBlock + 1)) {
         bytes.resize(kD71Blocks * kBlock);
-    else if (bytes.size() == kD64Blocks * (kBlock + 1) || bytes.size() >= kD64FortyBlocks * kBlock)
-        bytes.resize(kD64Blocks * kBlock);
+        return bytes;
+    }
+    for (const size_t blocks : {kD64Blocks, kD64FortyBlocks, kD64FortyTwoBlocks}) {
+        if (bytes.size() == blocks * kBlock || bytes.size() == blocks * (kBlock + 1))
+            bytes.resize(kD64Blocks * kBlock);
+    }
     return bytes;
 }
 
@@ -148,13 +153,15 @@ OracleFile FromPc64(const std::string& file, const std::string& extension) {
 }
 
 // The files cbmconvert extracts from `image` (input option `input`: -d, -t, -l or -p), in the
-// order it extracts them, as PC64 files that keep the exact Commodore name.
+// order it extracts them, as PC64 files that keep the exact Commodore name. `log` gets what it
+// printed, `ok` whether it read the image.
 std::vector<OracleFile> ExtractWithCbmconvert(const std::string& image, const std::string& input,
-                                              std::string& log) {
+                                              std::string& log, bool& ok) {
     const std::string copy = PlainCopy(image, ForCbmconvert(ReadFileBytes(image)));
     const std::string folder = TempFolder();
     const ProcessResult run = RunProcess(kCbmconvert, {"-v2", "-P", input, copy}, folder);
     log = run.out + run.err;
+    ok = run.status == 0;
     std::vector<OracleFile> files;
     static const std::regex kWriting(R"re(^ *Writing \d+ bytes to "(.*)"$)re");
     for (const std::string& line : Lines(log)) {
@@ -667,10 +674,14 @@ TEST_P(OracleTest, EveryRowAsTheOraclesHaveIt) {
     // Names, types and bytes of the files, paired with the rows by name in directory order:
     // cbmconvert leaves out files it cannot extract (no data, deleted).
     std::string log;
+    bool oracleRead = true;
     const std::vector<OracleFile> files =
         subject.cbmconvertInput.empty()
             ? subject.written
-            : ExtractWithCbmconvert(subject.oracleImage, subject.cbmconvertInput, log);
+            : ExtractWithCbmconvert(subject.oracleImage, subject.cbmconvertInput, log, oracleRead);
+    if (!oracleRead || (files.empty() && !listing.rows.empty()))
+        fault(-1, platform::Format("%zu rows, cbmconvert extracts %zu files", listing.rows.size(),
+                                   files.size()));
     const std::string imageBytes = ReadFileBytes(subject.image);
     size_t next = 0;
     for (size_t i = 0; i < listing.rows.size() && next < files.size(); ++i) {
