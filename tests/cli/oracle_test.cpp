@@ -61,14 +61,8 @@ struct Cc1541Listing {
     std::optional<int> blocksFree;
 };
 
-std::string Lower(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 std::string ExtensionOf(const std::string& path) {
-    return Lower(std::filesystem::path(path).extension().string());
+    return platform::ToLowerAscii(std::filesystem::path(path).extension().string());
 }
 
 // Copies `path` into a fresh folder under a plain name; both programs may change an image they
@@ -120,20 +114,23 @@ bool IsConvertFile(const std::string& bytes) {
     return bytes.size() >= 2 * 254 && bytes.compare(34, 19, "formatted GEOS file") == 0;
 }
 
+// A PC64 file cbmconvert wrote: its type from the extension (.p00, .s00, ...), the name and
+// the bytes after the 26-byte header.
 OracleFile FromPc64(const std::string& file, const std::string& extension) {
     static const char* const kTypes[][2] = {
         {"p", "prg"}, {"s", "seq"}, {"u", "usr"}, {"r", "rel"}, {"d", "del"}};
+    constexpr size_t kHeader = 26;
     OracleFile oracle;
     for (const auto& [letter, type] : kTypes) {
-        if (extension.substr(1, 1) == letter)
+        if (extension.compare(1, 1, letter) == 0)
             oracle.type = type;
     }
-    oracle.bytes = file.size() > 26 ? file.substr(26) : "";
-    size_t end = 24;
-    while (end > 8 && file.size() >= 24 && file[end - 1] == '\0')
-        --end;
-    if (file.size() >= 24)
-        oracle.name.assign(file.begin() + 8, file.begin() + static_cast<std::ptrdiff_t>(end));
+    if (file.size() < kHeader)
+        return oracle;
+    const std::string name = file.substr(8, 16);
+    oracle.name.assign(name.begin(),
+                       name.begin() + static_cast<std::ptrdiff_t>(name.find_last_not_of('\0') + 1));
+    oracle.bytes = file.substr(kHeader);
     if (IsConvertFile(oracle.bytes)) {
         // The name and type of the Convert file's directory entry; cbmconvert changes a GEOS
         // file's name in the PC64 header.
