@@ -49,16 +49,8 @@ std::string WriteImage(const std::string& imageName, const std::vector<WrittenFi
     return folder + "/" + imageName;
 }
 
-// `yes` answers the size question of images of other sizes than 35 or 70 tracks.
-void ExpectListedAndReadBack(const std::string& image, const std::vector<WrittenFile>& files,
-                             bool yes = false) {
-    const std::vector<std::string> answer = yes ? std::vector<std::string>{"--yes"}
-                                                : std::vector<std::string>{};
-    const auto cli = [&](std::vector<std::string> args) {
-        args.insert(args.begin() + 1, answer.begin(), answer.end());
-        return RunCli(args);
-    };
-    const ProcessResult dir = cli({"dir", image});
+void ExpectListedAndReadBack(const std::string& image, const std::vector<WrittenFile>& files) {
+    const ProcessResult dir = RunCli({"dir", image});
     ASSERT_EQ(dir.status, 0) << dir.err;
     const std::vector<std::string> lines = Lines(dir.out);
     ASSERT_EQ(lines.size(), 6 + files.size());
@@ -80,9 +72,9 @@ void ExpectListedAndReadBack(const std::string& image, const std::vector<Written
                        row.find('\t', row.find('\t', row.find('\t', row.find('\t') + 1) + 1) + 1)),
             platform::Format("%4d", blocks) + "\t" + files[i].listedName + "\t" +
                 files[i].listedType + "\t" + start);
-        const ProcessResult cat = cli({"cat", image, std::to_string(i)});
+        const ProcessResult cat = RunCli({"cat", image, std::to_string(i)});
         EXPECT_EQ(cat.status, 0) << cat.err;
-        EXPECT_EQ(cat.err, yes ? cat.err : "");
+        EXPECT_EQ(cat.err, "");
         EXPECT_TRUE(cat.out == content) << "read " << cat.out.size() << " of " << content.size();
     }
 }
@@ -179,36 +171,6 @@ TEST_F(Cc1541Test, FileLargerThanOneSideOfADoubleSidedDisk) {
         {"after", "SEQ", false, 700, "after", "seq"},
     };
     ExpectListedAndReadBack(WriteImage("big.d71", files), files);
-}
-
-// A 40-track disk: tracks 36-40 have the 17 sectors of the 1541's outer zone, and SpeedDOS (-4)
-// or DolphinDOS (-5) keeps their block map in the header block beside the first 35 tracks'.
-TEST_F(Cc1541Test, FortyTrackDisksReadPastTrack35AndCountItsFreeBlocks) {
-    const std::vector<WrittenFile> files = {
-        {"fill", "PRG", false, 254 * 664, "fill", "prg"},  // every free block of tracks 1-35
-        {"past 35", "PRG", false, 1000, "past 35", "prg"},
-    };
-    for (const char* dos : {"-4", "-5"}) {
-        SCOPED_TRACE(dos);
-        const std::string image = WriteImage("forty.d64", files, {dos});
-        ASSERT_EQ(ReadFileBytes(image).size(), 768u * 256);
-        const ProcessResult json = RunCli({"dir", "--yes", "--json", image});
-        EXPECT_NE(Lines(json.out)[1].find("\"track\":36"), std::string::npos)
-            << "the test needs a file past track 35: " << Lines(json.out)[1];
-        ExpectListedAndReadBack(image, files, true);
-        // 85 blocks of tracks 36-40, less the 4 written there.
-        EXPECT_EQ(Lines(RunCli({"dir", "--yes", image}).out)[3], "Blocks free: 81");
-    }
-}
-
-// A D71 with an error byte per block after its blocks counts the free blocks of both sides.
-TEST_F(Cc1541Test, DoubleSidedDiskWithErrorBytesCountsBothSides) {
-    const std::vector<WrittenFile> files = {{"small", "PRG", false, 1000, "small", "prg"}};
-    const std::string image = WriteImage("errors.d71", files);
-    const std::string plain = Lines(RunCli({"dir", image}).out)[3];
-    EXPECT_EQ(plain, "Blocks free: 1342");  // as cc1541 counts them
-    std::ofstream(image, std::ios::binary | std::ios::app) << std::string(1366, '\x01');
-    EXPECT_EQ(Lines(RunCli({"dir", "--yes", image}).out)[3], plain);
 }
 
 }  // namespace

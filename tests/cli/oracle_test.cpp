@@ -441,9 +441,6 @@ Subject CorpusSubject(const std::string& path) {
 }
 
 // Faults known today, each named where a case shows it.
-constexpr const char* kFortyTracks =
-    "40-track D64: files past track 35 and the free blocks of tracks 36-40";
-constexpr const char* kD71ErrorBytes = "D71 with error bytes: free blocks of one side only";
 constexpr const char* kContainerEntries = "T64/Lynx entries with no data or sharing an offset";
 constexpr const char* kBadBlocks = "files crossing blocks marked bad by error bytes";
 constexpr const char* kDirectoryTrackStart = "files whose first block is on the directory track";
@@ -477,9 +474,9 @@ std::vector<OracleCase> Cases() {
     std::vector<OracleCase> cases = {
         {"cc1541_d64", [] { return WriteWithCc1541("some.d64", SomeFiles()); }, ""},
         {"cc1541_speeddos_40_tracks",
-         [] { return WriteWithCc1541("speed.d64", FortyTrackFiles(), {"-4"}); }, kFortyTracks},
+         [] { return WriteWithCc1541("speed.d64", FortyTrackFiles(), {"-4"}); }, ""},
         {"cc1541_dolphindos_40_tracks",
-         [] { return WriteWithCc1541("dolphin.d64", FortyTrackFiles(), {"-5"}); }, kFortyTracks},
+         [] { return WriteWithCc1541("dolphin.d64", FortyTrackFiles(), {"-5"}); }, ""},
         {"cc1541_d71",
          [] {
              std::vector<FileToWrite> files = SomeFiles();
@@ -497,7 +494,7 @@ std::vector<OracleCase> Cases() {
                  << std::string(kD71Blocks, '\x01');
              return subject;
          },
-         kD71ErrorBytes},
+         ""},
         {"cc1541_d81_many_files",
          [] {
              std::vector<FileToWrite> files;
