@@ -72,8 +72,7 @@ class Messages : public viewer::ImageEvents {
                 return platform::Format("track %d sector %d does not link to the directory%s",
                                         event.headerTrack, event.headerSector, question);
             case ImageOutcome::BadSignature:
-                return "not a " + event.format + " file: " + event.problem +
-                       "; skipped";
+                return "not a " + event.format + " file: " + event.problem + "; skipped";
             case ImageOutcome::CpmDisk:
                 return "a CP/M disk, whose files are not listed";
             case ImageOutcome::ReadFailed:

@@ -58,9 +58,9 @@ std::vector<Allocation> ReadAllocation(const DiskImage& image) {
             return part.firstTrack <= track && track <= part.lastTrack;
         };
         const auto part = std::find_if(parts.begin(), parts.end(), covers);
-        const std::span<const uint8_t> map =
-            part == parts.end() ? std::span<const uint8_t>()
-                                : mapBlock(part->block.track, part->block.sector);
+        const std::span<const uint8_t> map = part == parts.end()
+                                                 ? std::span<const uint8_t>()
+                                                 : mapBlock(part->block.track, part->block.sector);
         for (int sector = 0; sector < SectorsOnTrack(layout, track); ++sector) {
             Allocation& block =
                 blocks[static_cast<size_t>(BlockNumber(SectorOffset(layout, track, sector)))];

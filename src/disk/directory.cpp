@@ -55,8 +55,7 @@ class Disk {
         if (!whole.empty() || offset < 0)
             return whole;
         size_t held = 0;
-        while (held < partial_.size() &&
-               static_cast<uint64_t>(offset) + held < HeldSize(image_)) {
+        while (held < partial_.size() && static_cast<uint64_t>(offset) + held < HeldSize(image_)) {
             partial_[held] = image_.Byte(static_cast<uint64_t>(offset) + held);
             ++held;
         }

@@ -19,8 +19,7 @@ constexpr uint64_t WithErrorBytes(uint64_t size) {
 constexpr BlockMapPart k1541Map[] = {{{18, 0}, 1, 35, 4, 4, true}};
 // 1571: the first side as a 1541's; the second side's bits on 53/0, three bytes a track (its
 // counts on 18/0 from byte 0xDD are not read: the bits are counted).
-constexpr BlockMapPart k1571Map[] = {{{18, 0}, 1, 35, 4, 4, true},
-                                     {{53, 0}, 36, 70, 0, 3, false}};
+constexpr BlockMapPart k1571Map[] = {{{18, 0}, 1, 35, 4, 4, true}, {{53, 0}, 36, 70, 0, 3, false}};
 // Tracks 36-40 of a 40-track disk, kept in the header block like the first 35: SpeedDOS from
 // byte 0xC0, DolphinDOS from byte 0xAC.
 constexpr BlockMapPart k1541ExtensionMaps[] = {{{18, 0}, 36, 40, 0xC0, 4, true},
@@ -254,8 +253,7 @@ uint64_t MinimumSize(ImageFormat format) {
     if (row.kind != SectorDisk)
         return row.minimumSize;
     const DiskFormat& disk = row.disks.front();
-    return static_cast<uint64_t>(
-               SectorOffset(disk.layout, disk.header.track, disk.header.sector)) +
+    return static_cast<uint64_t>(SectorOffset(disk.layout, disk.header.track, disk.header.sector)) +
            2;
 }
 

@@ -125,7 +125,8 @@ OpenResult CMyVarnelloDlg::OpenImageFile(const std::string& path) {
     RememberRecent(path);
     if (ReadDirectory()) {
         if (m_listing.cpmDisk)
-            WindowEvents(window_).Report(MakeEvent(ImageOutcome::CpmDisk, path, m_image->size, m_image->format));
+            WindowEvents(window_).Report(
+                MakeEvent(ImageOutcome::CpmDisk, path, m_image->size, m_image->format));
         m_strImagePath = path;
         window_.EnableControl(IDC_SEARCH, true);
         return OpenResult::Opened;
@@ -303,7 +304,8 @@ void CMyVarnelloDlg::OnEpyxBasic() {
 }
 
 void CMyVarnelloDlg::OnFileNew() {
-    if (const auto path = window_.OpenFileDialog(kOpenFileTitle, OpenFileFilter(), m_strImageFolder))
+    if (const auto path =
+            window_.OpenFileDialog(kOpenFileTitle, OpenFileFilter(), m_strImageFolder))
         OpenImageFile(*path);
 }
 

@@ -1,5 +1,7 @@
 // The format registry: each row's disks agree with the drive's zones, and each extension names
 // its row.
+#include "disk/image_format.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,7 +9,6 @@
 #include <string>
 
 #include "disk/geometry.h"
-#include "disk/image_format.h"
 
 namespace varnello::disk {
 namespace {
@@ -27,8 +28,9 @@ TEST(FormatRegistryTest, EachDiskSizeIsTheBlocksOfItsTracks) {
             for (const BlockMapPart& part : disk.blockMaps) {
                 EXPECT_NE(SectorOffset(disk.layout, part.block.track, part.block.sector), -1);
                 EXPECT_LE(part.lastTrack, disk.tracks);
-                EXPECT_LE(part.firstByte + part.bytesPerTrack * (part.lastTrack - part.firstTrack + 1),
-                          kBlockSize);
+                EXPECT_LE(
+                    part.firstByte + part.bytesPerTrack * (part.lastTrack - part.firstTrack + 1),
+                    kBlockSize);
             }
         }
     }
