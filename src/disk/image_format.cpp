@@ -35,8 +35,8 @@ constexpr BlockMapPart k8250Map[] = {{{38, 0}, 1, 50, 6, 5, true},
 
 // ---- Disks ------------------------------------------------------------------------------------
 
-constexpr uint64_t kD64With40Tracks = 768 * kBlockSize;
-constexpr uint64_t kD64With42Tracks = 802 * kBlockSize;
+constexpr uint64_t kD64With40Tracks = uint64_t{768} * kBlockSize;
+constexpr uint64_t kD64With42Tracks = uint64_t{802} * kBlockSize;
 
 // 1541 and 1571: header on 18/0, directory from 18/1. A 35-track image addresses tracks 36-70
 // as a 1571 does (beyond its end), so that a D64 of odd size reads as it always has.
