@@ -24,9 +24,10 @@ std::string Extension(std::string_view fileName) {
     return platform::ToLowerAscii(extension);
 }
 
-// .d64, .d71, .d80, .d81 and .d82 name disk images, not PC64 files of deleted files.
+// .d64, .d71, .d80, .d81 and .d82 name disk images, not PC64 files of deleted files, and .p64
+// a flux recording of a disk, not a PC64 program file.
 bool IsPc64Extension(std::string_view extension) {
-    for (const std::string_view disk : {"d64", "d71", "d80", "d81", "d82"}) {
+    for (const std::string_view disk : {"d64", "d71", "d80", "d81", "d82", "p64"}) {
         if (extension == disk)
             return false;
     }

@@ -80,6 +80,8 @@ TEST(ContainerKindTest, FromTheExtension) {
         {"x.d64", std::nullopt},
         {"x.D81", std::nullopt},
         {"x.d80", std::nullopt},
+        {"x.P64", std::nullopt},  // a flux recording
+        {"x.p63", ContainerKind::P00},
         {"t64", std::nullopt},
         {"folder.t64/file", std::nullopt},
         {"", std::nullopt},
