@@ -1,5 +1,7 @@
 #include "disk/image_format.h"
 
+#include <iterator>
+
 #include "disk/containers.h"
 #include "platform/path.h"
 #include "platform/text.h"
@@ -46,6 +48,7 @@ std::optional<ImageFormat> ImageFormatOf(std::string_view path) {
 const char* FormatName(ImageFormat format) {
     constexpr const char* kNames[] = {"D64", "D71", "D81",  "D80", "D82", "G64",
                                       "G71", "T64", "Lynx", "P00", "PRG"};
+    static_assert(std::size(kNames) == std::size(kImageFormats), "a name for every format");
     return kNames[static_cast<size_t>(format)];
 }
 

@@ -24,6 +24,13 @@ enum class ImageFormat : uint8_t {
     Prg,  // a loose program file
 };
 
+// Every format read, in the order of ImageFormat.
+constexpr ImageFormat kImageFormats[] = {
+    ImageFormat::D64,  ImageFormat::D71, ImageFormat::D81, ImageFormat::D80,
+    ImageFormat::D82,  ImageFormat::G64, ImageFormat::G71, ImageFormat::T64,
+    ImageFormat::Lynx, ImageFormat::P00, ImageFormat::Prg,
+};
+
 // The format a file name's extension stands for, case ignored; nothing for any other name.
 std::optional<ImageFormat> ImageFormatOf(std::string_view path);
 

@@ -90,11 +90,28 @@ std::string FormatNameOf(std::string_view path) {
     return format ? disk::FormatName(*format) : "";
 }
 
+std::string FormatNamesRead() {
+    std::string names;
+    for (const disk::ImageFormat format : disk::kImageFormats) {
+        names += names.empty() ? "" : ", ";
+        names += disk::FormatName(format);
+    }
+    return names;
+}
+
 std::pair<int, int> HeaderBlockOf(std::string_view path) {
     const std::optional<disk::ImageFormat> format = disk::ImageFormatOf(path);
     const std::optional<disk::DiskFormat> disk =
         format ? disk::DiskFormatOf(*format) : std::nullopt;
     return disk ? std::pair{disk->header.track, disk->header.sector} : std::pair{18, 0};
+}
+
+std::pair<int, int> FirstDirectoryBlockOf(std::string_view path) {
+    const std::optional<disk::ImageFormat> format = disk::ImageFormatOf(path);
+    const std::optional<disk::DiskFormat> disk =
+        format ? disk::DiskFormatOf(*format) : std::nullopt;
+    return disk ? std::pair{disk->firstDirectory.track, disk->firstDirectory.sector}
+                : std::pair{18, 1};
 }
 
 std::string DiskStatus(const ImageListing& listing) {
@@ -123,7 +140,8 @@ WindowMessage WindowMessageFor(const ImageEvent& event) {
     const std::string formatName = format ? disk::FormatName(*format) : "";
     switch (event.outcome) {
         case ImageOutcome::NotImageName:
-            return {Format("%s\n\nNot a D64 or D71 image file", name.c_str()),
+            return {Format("%s\n\nNot a disk image or file that Varnello reads (%s)", name.c_str(),
+                           FormatNamesRead().c_str()),
                     MessageBoxKind::OkWarning};
         case ImageOutcome::CannotOpen:
         case ImageOutcome::ReadFailed:
@@ -169,6 +187,13 @@ WindowMessage WindowMessageFor(const ImageEvent& event) {
         case ImageOutcome::DirectoryBroken:
             return {Format("%s\n\nUnable to read directory.", name.c_str()),
                     MessageBoxKind::OkError};
+        case ImageOutcome::DirectoryUnreadable: {
+            const auto [track, sector] = FirstDirectoryBlockOf(event.path);
+            return {Format("\"%s\"\n\nUnable to read directory: track %d, sector %d could not "
+                           "be read.\n\nSelect another image.",
+                           name.c_str(), track, sector),
+                    MessageBoxKind::OkError};
+        }
     }
     return {"Unable to open file", MessageBoxKind::OkError};
 }
@@ -288,6 +313,10 @@ OpenResult ListImage(const std::string& path, const platform::ImageReader& reade
     listing = ListingOf(dir, checked->format);
     if (dir.cpmDisk)
         events.Report(MakeEvent(ImageOutcome::CpmDisk, path, checked->size));
+    if (dir.directoryUnreadable) {
+        events.Report(MakeEvent(ImageOutcome::DirectoryUnreadable, path, checked->size));
+        return OpenResult::DirectoryFailed;
+    }
     if (dir.ok)
         return OpenResult::Opened;
     events.Report(MakeEvent(ImageOutcome::DirectoryBroken, path, checked->size));

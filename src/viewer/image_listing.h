@@ -21,7 +21,8 @@ namespace varnello::viewer {
 enum class OpenResult {
     Opened,
     Refused,          // not an image, or the user said No; nothing is loaded
-    DirectoryFailed,  // the rows read so far are listed, the image is released
+    DirectoryFailed,  // the rows read so far are listed, the image is released; also when
+                      // the directory could not be read at all
 };
 
 // What stands in the way of reading an image, or what is doubtful about it, in the order the
@@ -37,6 +38,8 @@ enum class ImageOutcome {
     DirectoryBroken,  // an entry names a first track beyond the disk; the entries before it are
                       // listed
     CpmDisk,          // a 1581 disk formatted for CP/M: opened with no files listed
+    // G64, G71: the first directory block did not decode; whatever its bytes hold is listed
+    DirectoryUnreadable,
 };
 
 struct ImageEvent {
@@ -63,9 +66,16 @@ bool IsImageName(std::string_view path);
 // The format the name's extension stands for, as messages name it ("D64", "Lynx", "P00").
 std::string FormatNameOf(std::string_view path);
 
+// The names of every format read, as messages name them: "D64, D71, ..., PRG".
+std::string FormatNamesRead();
+
 // The header block of the disk format the name's extension stands for, as {track, sector};
 // {18, 0} for names of no disk format.
 std::pair<int, int> HeaderBlockOf(std::string_view path);
+
+// The first directory block of the disk format the name's extension stands for, as
+// {track, sector}; {18, 1} for names of no disk format.
+std::pair<int, int> FirstDirectoryBlockOf(std::string_view path);
 
 // A question's answer decides whether a doubtful image is read all the same.
 constexpr bool IsQuestion(ImageOutcome outcome) {

@@ -113,14 +113,17 @@ OpenResult CMyVarnelloDlg::OpenImageFile(const std::string& path) {
     if (!OpenImage(path))
         return OpenResult::Refused;
     RememberRecent(path);
-    if (ReadDirectory()) {
+    const bool listed = ReadDirectory();
+    if (listed && !m_directory->directoryUnreadable) {
         if (m_listing.cpmDisk)
             WindowEvents(window_).Report(MakeEvent(ImageOutcome::CpmDisk, path, m_image->size));
         m_strImagePath = path;
         window_.EnableControl(IDC_SEARCH, true);
         return OpenResult::Opened;
     }
-    WindowEvents(window_).Report(MakeEvent(ImageOutcome::DirectoryBroken, path, m_image->size));
+    WindowEvents(window_).Report(
+        MakeEvent(listed ? ImageOutcome::DirectoryUnreadable : ImageOutcome::DirectoryBroken, path,
+                  m_image->size));
     m_image->Release();
     return OpenResult::DirectoryFailed;
 }
