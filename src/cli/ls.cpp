@@ -56,7 +56,8 @@ class Messages : public viewer::ImageEvents {
             goOn ? "; read all the same" : "; skipped, use --yes to read it";
         switch (event.outcome) {
             case ImageOutcome::NotImageName:
-                return "not named as an image or container of a format read; skipped";
+                return "not named as an image or container of a format read (" +
+                       viewer::FormatNamesRead() + "); skipped";
             case ImageOutcome::CannotOpen:
                 return "not a regular file that can be read; skipped";
             case ImageOutcome::TooSmall:
@@ -80,6 +81,10 @@ class Messages : public viewer::ImageEvents {
             case ImageOutcome::DirectoryBroken:
                 return "directory broken (an entry names a track the disk does not have); the "
                        "entries before it are listed";
+            case ImageOutcome::DirectoryUnreadable:
+                return platform::Format(
+                    "directory unreadable (track %d sector %d could not be decoded)",
+                    event.directoryTrack, event.directorySector);
         }
         return "unknown problem";
     }

@@ -15,12 +15,12 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const ParseResult parsed = ParseOptions(args);
     if (!parsed.options) {
-        Err("varnello-cli: " + parsed.error + "\n\n" + kUsage);
+        Err("varnello-cli: " + parsed.error + "\n\n" + Usage());
         return kExitUsage;
     }
     const Options* options = &*parsed.options;
     if (options->command == "help") {
-        Out(kUsage);
+        Out(Usage());
         return kExitOk;
     }
     if (options->command == "version") {

@@ -4,10 +4,14 @@
 #include <charconv>
 
 #include "platform/text.h"
+#include "viewer/image_listing.h"
 
 namespace varnello::cli {
 
-const char* const kUsage =
+namespace {
+
+// The usage text up to the description of ls, and from the one after it.
+constexpr const char* kUsageHead =
     "usage: varnello-cli dir [--yes] [--json] [--sort COLUMN]... IMAGE\n"
     "       varnello-cli cat [--yes] [--sort COLUMN]... IMAGE ROW\n"
     "       varnello-cli view [--yes] [--epyx] [--sort COLUMN]... [--start TEXT] --as VIEW IMAGE "
@@ -19,9 +23,8 @@ const char* const kUsage =
     "\n"
     "  dir    print the disk header and one line per directory entry\n"
     "  cat    write the bytes of the file in row ROW (0 = first entry) to standard output\n"
-    "  view   print what a view shows for row ROW; VIEW is basic, asm, hex, petscii or scrcode\n"
-    "  ls     list every .d64 and .d71 image given or found below a folder given: one line\n"
-    "         per directory entry with the image's path and the row\n"
+    "  view   print what a view shows for row ROW; VIEW is basic, asm, hex, petscii or scrcode\n";
+constexpr const char* kUsageTail =
     "  extract write the files of the image, or of the rows given, into the current folder:\n"
     "         each under its name made safe for any file system, its type as extension\n"
     "         (name.prg, name.seq); a name already taken gets a number: \"name (1).prg\"\n"
@@ -41,8 +44,6 @@ const char* const kUsage =
     "  --p00  write PC64 files (name.p00, name.s00, ...) that keep the exact Commodore name\n"
     "  --png  write the picture to FILE, replacing a file of that name; - for standard output\n"
     "  --     ends the options\n";
-
-namespace {
 
 bool IsView(const std::string& view) {
     return view == "basic" || view == "asm" || view == "hex" || view == "petscii" ||
@@ -97,6 +98,14 @@ bool TakesValue(const std::string& option) {
 }
 
 }  // namespace
+
+std::string Usage() {
+    return std::string(kUsageHead) +
+           "  ls     list every image or file of a format read, given or found below a folder\n"
+           "         given: one line per directory entry with the image's path and the row.\n"
+           "         Formats read: " +
+           viewer::FormatNamesRead() + "\n" + kUsageTail;
+}
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
     if (args.empty())

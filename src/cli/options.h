@@ -39,6 +39,7 @@ struct ParseResult {
 // Parses the arguments after the program name.
 ParseResult ParseOptions(const std::vector<std::string>& args);
 
-extern const char* const kUsage;
+// The text of --help.
+std::string Usage();
 
 }  // namespace varnello::cli

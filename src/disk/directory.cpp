@@ -38,6 +38,14 @@ ImageFormat FormatOf(const FileBlocks& image) {
     return image.format();
 }
 
+// Only G64 and G71 have blocks that did not decode; they are never read block by block.
+SectorError BlockErrorOf(const DiskImage& image, int offset) {
+    return image.BlockError(offset);
+}
+SectorError BlockErrorOf(const FileBlocks& /*image*/, int /*offset*/) {
+    return SectorError::None;
+}
+
 // A disk's blocks as the format addresses them.
 template <class Image>
 class Disk {
@@ -60,6 +68,10 @@ class Disk {
             ++held;
         }
         return std::span<const uint8_t>(partial_).first(held);
+    }
+    bool Decoded(int track, int sector) const {
+        return BlockErrorOf(image_, SectorOffset(format_.layout, track, sector)) ==
+               SectorError::None;
     }
     // Header bytes as far as the image holds them; bytes beyond its end read as 0.
     uint8_t HeaderByte(int index) const {
@@ -107,9 +119,10 @@ template <class Image>
 std::optional<int> LoadAddress(const Disk<Image>& disk, uint8_t type, int track, int sector) {
     if (type != 0x02 && type != 0x82 && type != 0xC2)
         return std::nullopt;
-    // None when the first block does not exist or lies beyond the end of the image.
+    // None when the first block does not exist, lies beyond the end of the image or did not
+    // decode.
     const std::span<const uint8_t> first = disk.Block(track, sector);
-    if (first.empty())
+    if (first.empty() || !disk.Decoded(track, sector))
         return std::nullopt;
     return first[2] + 256 * first[3];
 }
@@ -217,6 +230,11 @@ Directory ReadDirectory(const DiskImage& image) {
     dir.unreadableBlocks = static_cast<int>(
         std::count_if(image.errors.begin(), image.errors.end(),
                       [](SectorError error) { return error != SectorError::None; }));
+    if (const std::optional<DiskFormat> format = DiskFormatOf(image.format)) {
+        const TrackSector first = format->firstDirectory;
+        dir.directoryUnreadable = image.BlockError(SectorOffset(format->layout, first.track,
+                                                                first.sector)) != SectorError::None;
+    }
     return dir;
 }
 

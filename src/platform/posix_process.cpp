@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <initializer_list>
 #include <thread>
 
 namespace varnello::platform {
@@ -40,6 +41,23 @@ RunOutcome WaitFor(pid_t pid, Clock::time_point deadline) {
         }
         std::this_thread::sleep_for(pause);
         pause = std::min(pause * 2, std::chrono::microseconds(10000));
+    }
+}
+
+// Moves `fd` above the standard descriptors. When our own process was started with one of
+// them closed, open() hands out 0, 1 or 2, which the child's dup2 calls would then overwrite.
+int AboveStandard(int fd) {
+    if (fd < 0 || fd > STDERR_FILENO)
+        return fd;
+    const int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    close(fd);
+    return moved;
+}
+
+void CloseAll(std::initializer_list<int> fds) {
+    for (const int fd : fds) {
+        if (fd >= 0)
+            close(fd);
     }
 }
 
@@ -83,16 +101,19 @@ RunOutcome PosixProcessRunner::Run(const std::vector<std::string>& argv,
     }
     args.push_back(nullptr);
 
-    const int output = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int output =
+        AboveStandard(open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (output < 0)
         return RunOutcome::NotStarted;
-    const int input = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const int input = AboveStandard(open("/dev/null", O_RDONLY | O_CLOEXEC));
     // The child reports a failed exec through this pipe; a successful exec closes it.
-    int report[2];
-    if (input < 0 || pipe2(report, O_CLOEXEC) != 0) {
-        close(output);
-        if (input >= 0)
-            close(input);
+    int report[2] = {-1, -1};
+    if (input >= 0 && pipe2(report, O_CLOEXEC) == 0) {
+        report[0] = AboveStandard(report[0]);
+        report[1] = AboveStandard(report[1]);
+    }
+    if (input < 0 || report[0] < 0 || report[1] < 0) {
+        CloseAll({output, input, report[0], report[1]});
         return RunOutcome::NotStarted;
     }
 
@@ -102,6 +123,10 @@ RunOutcome PosixProcessRunner::Run(const std::vector<std::string>& argv,
         setpgid(0, 0);
         dup2(input, STDIN_FILENO);
         dup2(output, STDOUT_FILENO);
+        // Standard error is ours, or /dev/null when ours is closed (open takes the lowest free
+        // descriptor, which is 2 once 0 and 1 are set).
+        if (fcntl(STDERR_FILENO, F_GETFD) < 0)
+            (void)open("/dev/null", O_WRONLY);
         const rlimit cap{kOutputLimit, kOutputLimit};
         setrlimit(RLIMIT_FSIZE, &cap);
         signal(SIGXFSZ, SIG_DFL);

@@ -95,8 +95,19 @@ ImageEvent MakeEvent(ImageOutcome outcome, const std::string& path, uint64_t siz
     if (const std::optional<disk::DiskFormat> disk = disk::DiskFormatOf(format)) {
         event.headerTrack = disk->header.track;
         event.headerSector = disk->header.sector;
+        event.directoryTrack = disk->firstDirectory.track;
+        event.directorySector = disk->firstDirectory.sector;
     }
     return event;
+}
+
+std::string FormatNamesRead() {
+    std::string names;
+    for (const disk::FormatInfo& format : disk::Formats()) {
+        names += names.empty() ? "" : ", ";
+        names += format.name;
+    }
+    return names;
 }
 
 std::string DiskStatus(const ImageListing& listing) {
@@ -124,7 +135,8 @@ WindowMessage WindowMessageFor(const ImageEvent& event) {
     const std::string& formatName = event.format;
     switch (event.outcome) {
         case ImageOutcome::NotImageName:
-            return {Format("%s\n\nNot a D64 or D71 image file", name.c_str()),
+            return {Format("%s\n\nNot a disk image or file that Varnello reads (%s)", name.c_str(),
+                           FormatNamesRead().c_str()),
                     MessageBoxKind::OkWarning};
         case ImageOutcome::CannotOpen:
         case ImageOutcome::ReadFailed:
@@ -169,8 +181,14 @@ WindowMessage WindowMessageFor(const ImageEvent& event) {
         case ImageOutcome::DirectoryBroken:
             return {Format("%s\n\nUnable to read directory.", name.c_str()),
                     MessageBoxKind::OkError};
+        case ImageOutcome::DirectoryUnreadable:
+            return {Format("\"%s\"\n\nUnable to read directory: track %d, sector %d could not "
+                           "be read.\n\nSelect another image.",
+                           name.c_str(), event.directoryTrack, event.directorySector),
+                    MessageBoxKind::OkError};
     }
-    return {"Unable to open file", MessageBoxKind::OkError};
+}
+return {"Unable to open file", MessageBoxKind::OkError};
 }
 
 std::optional<CheckedImage> CheckImage(const std::string& path, const platform::ImageReader& reader,
@@ -288,6 +306,11 @@ OpenResult ListImage(const std::string& path, const platform::ImageReader& reade
     listing = ListingOf(dir, checked->format);
     if (dir.cpmDisk)
         events.Report(MakeEvent(ImageOutcome::CpmDisk, path, checked->size, checked->format));
+    if (dir.directoryUnreadable) {
+        events.Report(
+            MakeEvent(ImageOutcome::DirectoryUnreadable, path, checked->size, checked->format));
+        return OpenResult::DirectoryFailed;
+    }
     if (dir.ok)
         return OpenResult::Opened;
     events.Report(MakeEvent(ImageOutcome::DirectoryBroken, path, checked->size, checked->format));

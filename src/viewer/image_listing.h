@@ -21,7 +21,8 @@ namespace varnello::viewer {
 enum class OpenResult {
     Opened,
     Refused,          // not an image, or the user said No; nothing is loaded
-    DirectoryFailed,  // the rows read so far are listed, the image is released
+    DirectoryFailed,  // the rows read so far are listed, the image is released; also when
+                      // the directory could not be read at all
 };
 
 // What stands in the way of reading an image, or what is doubtful about it, in the order the
@@ -37,6 +38,8 @@ enum class ImageOutcome {
     DirectoryBroken,  // an entry names a first track beyond the disk; the entries before it are
                       // listed
     CpmDisk,          // a 1581 disk formatted for CP/M: opened with no files listed
+    // G64, G71: the first directory block did not decode; whatever its bytes hold is listed
+    DirectoryUnreadable,
 };
 
 struct ImageEvent {
@@ -51,6 +54,8 @@ struct ImageEvent {
     std::string format;
     int headerTrack = 18;
     int headerSector = 0;
+    int directoryTrack = 18;  // the first directory block
+    int directorySector = 1;
 };
 
 // An outcome that needs only the file's size said with it.
@@ -64,6 +69,9 @@ inline ImageEvent MakeEvent(ImageOutcome outcome, const std::string& path, uint6
 
 // Whether the name's extension is that of an image or container format that is read.
 bool IsImageName(std::string_view path);
+
+// The names of every format read, as messages name them: "D64, D71, ..., PRG".
+std::string FormatNamesRead();
 
 // A question's answer decides whether a doubtful image is read all the same.
 constexpr bool IsQuestion(ImageOutcome outcome) {

@@ -123,7 +123,8 @@ OpenResult CMyVarnelloDlg::OpenImageFile(const std::string& path) {
     if (!OpenImage(path))
         return OpenResult::Refused;
     RememberRecent(path);
-    if (ReadDirectory()) {
+    const bool listed = ReadDirectory();
+    if (listed && !m_directory->directoryUnreadable) {
         if (m_listing.cpmDisk)
             WindowEvents(window_).Report(
                 MakeEvent(ImageOutcome::CpmDisk, path, m_image->size, m_image->format));
@@ -132,7 +133,8 @@ OpenResult CMyVarnelloDlg::OpenImageFile(const std::string& path) {
         return OpenResult::Opened;
     }
     WindowEvents(window_).Report(
-        MakeEvent(ImageOutcome::DirectoryBroken, path, m_image->size, m_image->format));
+        MakeEvent(listed ? ImageOutcome::DirectoryUnreadable : ImageOutcome::DirectoryBroken, path,
+                  m_image->size, m_image->format));
     m_image->Release();
     return OpenResult::DirectoryFailed;
 }

@@ -164,6 +164,48 @@ TEST_F(Cc1541Test, G64TrackThatCannotBeReadIsReportedWhereAFileRunsIntoIt) {
     EXPECT_TRUE(cat.out == Content(files[0].size, 0).substr(0, 254 * blocksBefore));
 }
 
+// A program whose first block did not decode has no start address: its bytes are not the
+// file's.
+TEST_F(Cc1541Test, G64ProgramWhoseFirstBlockCannotBeReadHasNoStart) {
+    const std::string g64 = TempFolder() + "/nostart.g64";
+    const std::string d64 =
+        WriteImage("nostart.d64", {{"prg", "PRG", false, 300, "prg", "prg"}}, {"-g", g64});
+    const int firstTrack = static_cast<uint8_t>(ReadFileBytes(d64)[disk::SectorOffset(18, 1) + 3]);
+    const std::string bytes = WithTrackWiped(ReadFileBytes(g64), firstTrack);
+    std::ofstream(g64, std::ios::binary | std::ios::trunc) << bytes;
+
+    const ProcessResult dir = RunCli({"dir", g64});
+    EXPECT_EQ(dir.status, 0) << dir.err;
+    const std::vector<std::string> lines = Lines(dir.out);
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_TRUE(lines[6].starts_with("   2\tprg\tprg\t\t")) << lines[6];  // Start empty
+    const ProcessResult json = RunCli({"dir", "--json", g64});
+    EXPECT_NE(json.out.find("\"load_address\":null,"), std::string::npos) << json.out;
+}
+
+// A G64 whose directory track did not decode: the header's question answered, the directory
+// cannot be read, and dir and ls fail.
+TEST_F(Cc1541Test, G64DirectoryThatCannotBeReadFails) {
+    const std::string g64 = TempFolder() + "/nodir.g64";
+    WriteImage("nodir.d64", {{"prg", "PRG", false, 300, "prg", "prg"}}, {"-g", g64});
+    const std::string bytes = WithTrackWiped(ReadFileBytes(g64), 18);
+    std::ofstream(g64, std::ios::binary | std::ios::trunc) << bytes;
+
+    const ProcessResult dir = RunCli({"dir", "--yes", g64});
+    EXPECT_EQ(dir.status, 1);
+    EXPECT_TRUE(
+        dir.err.ends_with("\"nodir.g64\"\n\nUnable to read directory: track 18, sector 1 "
+                          "could not be read.\n\nSelect another image.\n"))
+        << dir.err;
+    const ProcessResult ls = RunCli({"ls", "--yes", g64});
+    EXPECT_EQ(ls.status, 1);
+    EXPECT_EQ(ls.out, "");
+    EXPECT_TRUE(ls.err.ends_with("varnello-cli: " + g64 +
+                                 ": directory unreadable (track 18 sector 1 could not be "
+                                 "decoded)\n"))
+        << ls.err;
+}
+
 TEST_F(Cc1541Test, FileLargerThanOneSideOfADoubleSidedDisk) {
     // 900 blocks: longer than any chain of a single-sided disk.
     const std::vector<WrittenFile> files = {

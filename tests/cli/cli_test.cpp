@@ -102,7 +102,9 @@ TEST(CliTest, FailedDirectoryReadPrintsTheRowsItMade) {
 TEST(CliTest, RefusedImagesAndUsageErrors) {
     const ProcessResult notImage = RunCli({"dir", "/nonexistent/file.txt"});
     EXPECT_EQ(notImage.status, 2);
-    EXPECT_EQ(notImage.err, "file.txt\n\nNot a D64 or D71 image file\n");
+    EXPECT_EQ(notImage.err,
+              "file.txt\n\nNot a disk image or file that Varnello reads (D64, D71, D81, D80, D82, "
+              "G64, G71, T64, Lynx, P00, PRG)\n");
     EXPECT_EQ(RunCli({"dir", "/nonexistent/file.d64"}).err, "Unable to open file\n");
 
     const std::string image = SmallDisk().Save("small.d64");

@@ -125,8 +125,11 @@ TEST(LsTest, UnreadableImagesAreReportedAndTheWalkGoesOn) {
     fs::create_symlink("..", root / "loop/up");
     fs::create_symlink("gone.d64", root / "dangling.d64");
     const std::string missing = (root / "missing").string();
+    // A flux recording is no format read: the walk leaves it, given by name it is a line.
+    std::ofstream(root / "flux.p64") << "P64-1541";
+    const std::string flux = (root / "flux.p64").string();
 
-    const ProcessResult no = RunCli({"ls", root.string(), missing});
+    const ProcessResult no = RunCli({"ls", root.string(), missing, flux});
     EXPECT_EQ(no.status, 1);
     EXPECT_EQ(no.out, DirRowsAsLs((root / "good.d64").string()));
     const std::string prefix = "varnello-cli: " + root.string() + "/";
@@ -136,7 +139,9 @@ TEST(LsTest, UnreadableImagesAreReportedAndTheWalkGoesOn) {
           "varnello-cli: " + missing + ": No such file or directory\n",
           prefix + "odd.d64: not the size of a D64 image (175531 bytes); skipped, use --yes to "
                    "read it\n",
-          prefix + "short.d64: too small for a D64 or D71 image (9 bytes); skipped\n"}) {
+          prefix + "short.d64: too small for a D64 or D71 image (9 bytes); skipped\n",
+          prefix + "flux.p64: not named as an image or container of a format read (D64, D71, "
+                   "D81, D80, D82, G64, G71, T64, Lynx, P00, PRG); skipped\n"}) {
         EXPECT_NE(no.err.find(expected), std::string::npos) << expected << no.err;
     }
 
@@ -201,6 +206,12 @@ TEST(CliConventionsTest, HelpVersionAndTheEndOfOptions) {
     EXPECT_EQ(help.out.rfind("usage: varnello-cli", 0), 0u);
     EXPECT_EQ(help.err, "");
     EXPECT_EQ(RunCli({"ls", "--help"}).out, help.out);
+    EXPECT_NE(help.out.find("  ls     list every image or file of a format read, given or found "
+                            "below a folder\n"),
+              std::string::npos);
+    EXPECT_NE(help.out.find("Formats read: D64, D71, D81, D80, D82, G64, G71, T64, Lynx, P00, "
+                            "PRG\n"),
+              std::string::npos);
     const ProcessResult version = RunCli({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "varnello-cli " VARNELLO_VERSION "\n");

@@ -2,6 +2,8 @@
 // crash, print megabytes or cannot be run.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -102,6 +104,29 @@ TEST(PosixProcessTest, OutcomesOfARun) {
         EXPECT_EQ(runner.Run({script, "in file"}, output, 300ms), c.outcome);
         EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
         EXPECT_EQ(test::ReadFileBytes(output), c.written);
+    }
+}
+
+// Started from a process whose standard input, output or error is closed, the tool still gets
+// an empty input, its output in the file and a usable standard error.
+TEST(PosixProcessTest, RunsFromAProcessWithAStandardDescriptorClosed) {
+    const std::string folder = test::TempFolder();
+    const std::string output = folder + "/out.txt";
+    const std::string script =
+        WriteScript(folder, "tool", "cat; echo \"cat: $?\"; : >&2 && echo \"stderr: open\"");
+    for (const int closed : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        SCOPED_TRACE(closed);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(closed);
+            const bool ran = PosixProcessRunner().Run({script}, output, 5s) == RunOutcome::Exited;
+            _exit(ran ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_EQ(test::ReadFileBytes(output), "cat: 0\nstderr: open\n");
     }
 }
 

@@ -357,7 +357,9 @@ class MainWindowTest : public QObject {
         text.open(QIODevice::WriteOnly);
         text.write("hello");
         QTest::newRow("not an image")
-            << text.fileName() << "notes.txt\n\nNot a D64 or D71 image file"
+            << text.fileName()
+            << "notes.txt\n\nNot a disk image or file that Varnello reads (D64, D71, D81, D80, "
+               "D82, G64, G71, T64, Lynx, P00, PRG)"
             << int(QMessageBox::Warning) << 0;
         QDir(folder).mkdir("folder.d64");
         QTest::newRow("a folder") << folder + "/folder.d64"

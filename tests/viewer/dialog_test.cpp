@@ -292,7 +292,9 @@ TEST(DialogTest, OpenFileDialogAndDroppedFiles) {
 
     h.dialog.OnDropFiles({"/nonexistent/notes.txt"});
     ASSERT_EQ(h.window.messages().size(), 1u);
-    EXPECT_EQ(h.window.messages()[0].text, "notes.txt\n\nNot a D64 or D71 image file");
+    EXPECT_EQ(h.window.messages()[0].text,
+              "notes.txt\n\nNot a disk image or file that Varnello reads (D64, D71, D81, D80, D82, "
+              "G64, G71, T64, Lynx, P00, PRG)");
     EXPECT_EQ(h.window.ListItemCount(), 0);
     EXPECT_EQ(h.Text(IDC_PETSCII_TEXT), "Select a file");
 }

@@ -105,6 +105,29 @@ TEST(DirectoryTest, StartOnlyForReadablePrgBlocks) {
     EXPECT_EQ(dir.rows[2].text[kColumnTrack], "28");
 }
 
+// A G64 or G71 block that did not decode holds no load address, whatever its bytes read as; a
+// first directory block that did not decode makes the directory unreadable.
+TEST(DirectoryTest, BlocksThatDidNotDecode) {
+    ImageBuilder disk = ImageBuilder::D64();
+    disk.WriteChain({{2, 0}}, test::Bytes("\x01\x08"sv));
+    disk.SetEntry(1, 0, {.type = 0x82, .first = {2, 0}, .name = "UNDECODED"});
+    DiskImage image = disk.Image();
+    image.format = disk::ImageFormat::G64;
+    image.errors.assign(disk::kD64Size / disk::kBlockSize, disk::SectorError::None);
+    const auto blockOf = [](int track, int sector) {
+        return static_cast<size_t>(disk::SectorOffset(track, sector) / disk::kBlockSize);
+    };
+    EXPECT_EQ(ReadListing(image).rows.at(0).text[kColumnStart], "  2049 ($0801)");
+    EXPECT_FALSE(disk::ReadDirectory(image).directoryUnreadable);
+
+    image.errors[blockOf(2, 0)] = disk::SectorError::DataChecksum;
+    EXPECT_EQ(ReadListing(image).rows.at(0).text[kColumnStart], "");
+    EXPECT_FALSE(disk::ReadDirectory(image).directoryUnreadable);
+
+    image.errors[blockOf(18, 1)] = disk::SectorError::HeaderNotFound;
+    EXPECT_TRUE(disk::ReadDirectory(image).directoryUnreadable);
+}
+
 TEST(DirectoryTest, SkipsEmptyAndScratchedEntries) {
     ImageBuilder disk = ImageBuilder::D64();
     disk.SetEntry(1, 0, {.type = 0x00, .name = "SCRATCHED"});

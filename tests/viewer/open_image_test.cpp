@@ -9,6 +9,7 @@
 #include "disk/geometry.h"
 #include "platform/memory_window.h"
 #include "platform/text.h"
+#include "support/cli_runner.h"
 #include "support/fake_system.h"
 #include "support/image_builder.h"
 #include "viewer/varnello_dlg.h"
@@ -71,12 +72,16 @@ TEST(OpenImageTest, AcceptsBothExtensionsInAnyCaseAndTitlesWithTheUpperCaseName)
 }
 
 TEST(OpenImageTest, RefusesOtherExtensionsWithoutOpening) {
-    for (const char* name : {"disk", "disk.d64.bak", "disk.txt"}) {
+    // .p64 is a flux recording of a disk, not a PC64 file.
+    for (const char* name : {"disk", "disk.d64.bak", "disk.txt", "disk.p64"}) {
         SCOPED_TRACE(name);
         const Outcome outcome = Open("/nonexistent/" + std::string(name), MessageBoxAnswer::Yes);
         EXPECT_FALSE(outcome.ok);
         ASSERT_EQ(outcome.messages.size(), 1u);
-        EXPECT_EQ(outcome.messages[0].text, std::string(name) + "\n\nNot a D64 or D71 image file");
+        EXPECT_EQ(outcome.messages[0].text,
+                  std::string(name) +
+                      "\n\nNot a disk image or file that Varnello reads (D64, D71, D81, D80, D82, "
+                      "G64, G71, T64, Lynx, P00, PRG)");
         EXPECT_EQ(outcome.messages[0].kind, MessageBoxKind::OkWarning);
         EXPECT_FALSE(outcome.image.loaded);
         EXPECT_EQ(outcome.title, "unchanged");
@@ -94,6 +99,26 @@ TEST(OpenImageTest, RefusesWhatCannotBeOpened) {
         EXPECT_EQ(outcome.messages[0].kind, MessageBoxKind::OkError);
         EXPECT_FALSE(outcome.image.loaded);
     }
+}
+
+// A G64 whose directory track did not decode: once its header's question is answered, the
+// window says that the directory could not be read, and keeps nothing open.
+TEST(OpenImageTest, G64DirectoryThatCannotBeRead) {
+    const std::string corpus = std::filesystem::path(VARNELLO_CORPUS_DIR).parent_path().string() +
+                               "/corpus-formats/libsidplayfp_VICE-testprogs__scan35.g64";
+    if (!std::filesystem::exists(corpus))
+        GTEST_SKIP() << "no " << corpus;
+    const std::string bytes = test::WithTrackWiped(test::ReadFileBytes(corpus), 18);
+    const Outcome outcome =
+        Open(WriteFile("nodir.g64", {bytes.begin(), bytes.end()}), MessageBoxAnswer::Yes);
+    EXPECT_FALSE(outcome.ok);
+    ASSERT_EQ(outcome.messages.size(), 2u);
+    EXPECT_EQ(outcome.messages[0].kind, MessageBoxKind::YesNoWarning);  // the header's link
+    EXPECT_EQ(outcome.messages[1].text,
+              "\"nodir.g64\"\n\nUnable to read directory: track 18, sector 1 could not be "
+              "read.\n\nSelect another image.");
+    EXPECT_EQ(outcome.messages[1].kind, MessageBoxKind::OkError);
+    EXPECT_FALSE(outcome.image.loaded);
 }
 
 TEST(OpenImageTest, TooSmallFile) {
