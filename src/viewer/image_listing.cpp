@@ -187,8 +187,7 @@ WindowMessage WindowMessageFor(const ImageEvent& event) {
                            name.c_str(), event.directoryTrack, event.directorySector),
                     MessageBoxKind::OkError};
     }
-}
-return {"Unable to open file", MessageBoxKind::OkError};
+    return {"Unable to open file", MessageBoxKind::OkError};
 }
 
 std::optional<CheckedImage> CheckImage(const std::string& path, const platform::ImageReader& reader,
