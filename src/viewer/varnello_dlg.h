@@ -177,7 +177,8 @@ class CMyVarnelloDlg {
         int length = 0;
         bool swappedPetscii = false;  // a GEOS file: names in the swapped character set
     };
-    std::optional<SelectedFile> ReadSelectedFile(const EntryValues& entry);
+    std::optional<SelectedFile> ReadSelectedFile(const disk::DirectoryEntry& entry,
+                                                 const ListedEntry& listed);
     // Picks the view for a file from its load address and whether it was shown as a Turbo
     // Macro Pro source, and the status line that goes with it.
     void ChooseView(int loadAddress, bool tmpSourceShown);
