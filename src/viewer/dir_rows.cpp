@@ -55,8 +55,8 @@ std::string FileNameText(std::span<const uint8_t> name, const char32_t* table) {
 
 }  // namespace
 
-DirEntry FormatDirEntry(const disk::DirectoryEntry& entry, bool geosDisk) {
-    DirEntry row;
+DirRow FormatDirEntry(const disk::DirectoryEntry& entry, bool geosDisk) {
+    DirRow row;
     row.text[kColumnSize] = Format("%4d", entry.blocks);
     row.text[kColumnFileName] = FileNameText(entry.name, NameTable(geosDisk));
     row.text[kColumnType] = TypeText(entry.type);
@@ -72,8 +72,8 @@ DirEntry FormatDirEntry(const disk::DirectoryEntry& entry, bool geosDisk) {
     return row;
 }
 
-DirEntry ParentDirRow() {
-    DirEntry row;
+DirRow ParentDirRow() {
+    DirRow row;
     row.text[kColumnFileName] = "..";
     row.text[kColumnType] = "dir";
     row.parentDir = true;

@@ -26,21 +26,21 @@ enum DirColumn {
 };
 
 // One row of the list: what it shows, and which directory entry it stands for.
-struct DirEntry {
+struct DirRow {
     std::array<std::string, kColumnCount> text;
     int entry = -1;  // the entry's place in directory order; sorting the rows carries it along
     bool parentDir = false;  // a sub-directory's ".." row, which names no entry
 };
 
-using DirRows = std::vector<DirEntry>;
+using DirRows = std::vector<DirRow>;
 
 // The texts of one directory entry. Names are translated with the swapped PETSCII table on a
 // GEOS disk.
-DirEntry FormatDirEntry(const disk::DirectoryEntry& entry, bool geosDisk);
+DirRow FormatDirEntry(const disk::DirectoryEntry& entry, bool geosDisk);
 
 // The first row of a sub-directory's list, which goes back to the directory that holds it:
 // name "..", type "dir", every other column empty.
-DirEntry ParentDirRow();
+DirRow ParentDirRow();
 
 // The disk name as the header shows it: translated, upper case.
 std::string FormatDiskName(const disk::Directory& dir);

@@ -106,7 +106,7 @@ void CMyVarnelloDlg::ShowSelectedFile(int enteredAddress) {
     }
     if (static_cast<size_t>(mark) >= listRows().size())
         return;
-    const DirEntry& row = listRows()[static_cast<size_t>(mark)];
+    const DirRow& row = listRows()[static_cast<size_t>(mark)];
     // Rows that open or leave a 1581 sub-directory. A partition is a range of blocks, not a
     // chain: none of it is read as a file.
     if (row.parentDir) {

@@ -103,7 +103,7 @@ struct ListedEntry {
     std::optional<std::string> geos;  // the GEOS file type text, where the list shows one
     int offset = 0;  // image offset of the entry's name; a container's: of the file's bytes
     bool endCorrected = false;  // T64: the length was taken from the file, not the directory
-    DirEntry texts;
+    DirRow texts;
 };
 
 struct ImageListing {

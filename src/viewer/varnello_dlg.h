@@ -155,7 +155,7 @@ class CMyVarnelloDlg {
     void ShowCharactersAgain();
     // The disk name and a row's file name as the window shows them.
     std::string ShownDiskName() const;
-    std::string ShownFileName(const DirEntry& row) const;
+    std::string ShownFileName(const DirRow& row) const;
     void SaveRecentImages();
     bool ReadDirectory();
     // Lists `dir` as the directory shown: header fields, rows, and a ".." row first inside a
