@@ -212,6 +212,11 @@ TEST(FormatsTest, LynxDirectoryWithAWrongCountListsTheArchiveAndSaysSo) {
     EXPECT_EQ(cat.status, 0);
     EXPECT_EQ(cat.out, "xyz");
     EXPECT_EQ(cat.err, dir.err);
+
+    lynx.pop_back();
+    const std::string cut = WriteFile("uncounted-cut.lnx", {lynx.begin(), lynx.end()});
+    EXPECT_EQ(RunCli({"dir", cut}).err, "varnello-cli: " + cut + ": " + warning +
+                                            "; 1 file runs past the end of the Lynx archive\n");
 }
 
 // The real files of the corpus of other formats list without failing, and every row's file
