@@ -44,7 +44,7 @@ const char* JsonBool(bool value) {
 }  // namespace
 
 void AppendTextRow(std::string& out, const std::string& path, int row,
-                   const viewer::DirEntry& texts) {
+                   const viewer::DirRow& texts) {
     out += path;
     out += '\t';
     out += std::to_string(row);

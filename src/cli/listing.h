@@ -10,8 +10,7 @@
 namespace varnello::cli {
 
 // "PATH\tROW\t" and the eight texts of the list, ending in "\n".
-void AppendTextRow(std::string& out, const std::string& path, int row,
-                   const viewer::DirEntry& texts);
+void AppendTextRow(std::string& out, const std::string& path, int row, const viewer::DirRow& texts);
 
 // One JSON object with the header's and the entry's values and the list's texts, ending in "\n".
 void AppendJsonRow(std::string& out, const std::string& path, int row,

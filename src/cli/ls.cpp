@@ -100,6 +100,8 @@ ImageOutput ListImage(const std::string& path, const Options& options,
     viewer::ImageListing listing;
     const viewer::OpenResult result = viewer::ListImage(path, reader, messages, listing);
     output.ok = result == viewer::OpenResult::Opened;
+    if (const std::string faults = viewer::DirectoryFaultsText(listing); !faults.empty())
+        output.err += "varnello-cli: " + path + ": " + faults + '\n';
     for (size_t row = 0; row < listing.entries.size(); ++row) {
         const viewer::ListedEntry& entry = listing.entries[row];
         if (!options.namePattern.empty() &&

@@ -74,6 +74,9 @@ bool Session::WorkFiles::WriteFile(const std::string& path, std::string_view byt
 
 viewer::OpenResult Session::Open() {
     const viewer::OpenResult result = dialog_.OpenImageFile(options_.image);
+    // The window says it on the status line; a script hears it beside the outcomes.
+    if (const std::string faults = viewer::DirectoryFaultsText(dialog_.listing()); !faults.empty())
+        Err("varnello-cli: " + options_.image + ": " + faults + '\n');
     for (const int column : options_.sortColumns) {
         dialog_.OnFileListHeaderClick(column);
     }

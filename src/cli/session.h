@@ -19,7 +19,8 @@ class Session {
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    // Opens the image and clicks the headers the options name.
+    // Opens the image and clicks the headers the options name. What a Lynx archive's directory
+    // got wrong goes to standard error.
     viewer::OpenResult Open();
 
     platform::MemoryWindow& window() { return window_; }

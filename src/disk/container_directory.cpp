@@ -13,6 +13,7 @@ Directory ReadContainerDirectory(const DiskImage& image) {
         ReadContainer(ContainerKindFor(image.format), image.bytes, image.fileName);
     Directory dir;
     dir.diskName = container.name;
+    dir.faults = container.directoryFaults;
     for (const ContainerEntry& stored : container.entries) {
         DirectoryEntry entry;
         entry.type = stored.type;

@@ -99,7 +99,9 @@ Container ReadT64(std::span<const uint8_t> file) {
 
     struct Slot {
         ContainerEntry entry;
-        uint64_t statedLength;  // from the end address; 0 when it is before the start
+        // From the end address; none when the end is before the start. An end equal to the
+        // start is an empty file (a program of its load address alone).
+        std::optional<uint64_t> statedLength;
     };
     std::vector<Slot> used;
     for (size_t i = 0; i < slots; ++i) {
@@ -123,7 +125,7 @@ Container ReadT64(std::span<const uint8_t> file) {
             entry.loadAddress = start;
             entry.loadAddressInData = false;
         }
-        used.push_back({entry, end > start ? static_cast<uint64_t>(end - start) : 0});
+        used.push_back({entry, end >= start ? std::optional<uint64_t>(end - start) : std::nullopt});
     }
 
     std::vector<uint64_t> offsets;
@@ -135,10 +137,11 @@ Container ReadT64(std::span<const uint8_t> file) {
         ContainerEntry& entry = slot.entry;
         const auto next = std::upper_bound(offsets.begin(), offsets.end(), entry.dataOffset);
         const uint64_t room = (next == offsets.end() ? file.size() : *next) - entry.dataOffset;
-        entry.dataLength = slot.statedLength;
-        if (slot.statedLength == 0 || slot.statedLength > room) {
+        if (slot.statedLength && *slot.statedLength <= room) {
+            entry.dataLength = *slot.statedLength;
+        } else {
             entry.dataLength = room;
-            entry.endCorrected = room != slot.statedLength;
+            entry.endCorrected = true;
         }
         Finish(entry, file);
         container.entries.push_back(entry);
@@ -238,6 +241,55 @@ std::optional<uint8_t> LynxType(std::span<const uint8_t> field) {
     }
 }
 
+uint64_t RoundUpToBlock(uint64_t bytes) {
+    return (bytes + kBlockDataSize - 1) / kBlockDataSize * kBlockDataSize;
+}
+
+struct LynxListed {
+    ContainerEntry entry;  // without its place, which follows from the entries before it
+    uint64_t blocks;       // stored blocks, side sectors included
+    uint64_t sideSectors;  // of a REL file
+    // The fewest bytes its blocks can hold: its last block counts one byte where the
+    // directory does not say how many it uses.
+    uint64_t leastLength;
+    bool complete;  // false when the last field is missing, which ends the directory
+};
+
+// The fields of one file: name, blocks, type letter, a REL file's record length, and the bytes
+// used in its last block plus one. Nothing when one of the first fields is missing or wrong.
+std::optional<LynxListed> NextLynxEntry(LynxFields& fields) {
+    const auto name = fields.Next();
+    const auto blocks = fields.NextNumber();
+    const auto typeField = fields.Next();
+    const auto type = typeField ? LynxType(*typeField) : std::nullopt;
+    if (!name || !blocks || !type)
+        return std::nullopt;
+    LynxListed listed{ContainerEntry{}, *blocks, 0, 0, true};
+    ContainerEntry& entry = listed.entry;
+    entry.name = PaddedName(*name);
+    entry.type = *type;
+    if ((entry.type & 0x07) == 4) {
+        const auto recordLength = fields.NextNumber();
+        if (!recordLength)
+            return std::nullopt;
+        entry.recordLength = static_cast<int>(std::min<uint64_t>(*recordLength, 255));
+        // Each side sector indexes 120 data blocks.
+        listed.sideSectors = (*blocks + 120) / 121;
+    }
+    const uint64_t dataBlocks = *blocks - listed.sideSectors;
+    // Bytes used in the last block, plus one. When it is missing or out of range, the last
+    // block counts whole and the container's end cuts it.
+    const auto lastField = fields.NextNumber();
+    const bool lastKnown = lastField && *lastField >= 1 && *lastField <= kBlockDataSize + 1;
+    const uint64_t lastUsed = lastKnown ? *lastField - 1 : kBlockDataSize;
+    if (dataBlocks > 0) {
+        entry.dataLength = (dataBlocks - 1) * kBlockDataSize + lastUsed;
+        listed.leastLength = (dataBlocks - 1) * kBlockDataSize + (lastKnown ? lastUsed : 1);
+    }
+    listed.complete = lastField.has_value();
+    return listed;
+}
+
 Container ReadLynx(std::span<const uint8_t> file) {
     Container container;
     container.kind = ContainerKind::Lynx;
@@ -259,56 +311,40 @@ Container ReadLynx(std::span<const uint8_t> file) {
     if (!count)
         return Failed(container, ContainerCheck::NoFileCount);
 
-    struct Listed {
-        ContainerEntry entry;
-        uint64_t blocks;       // stored blocks, side sectors included
-        uint64_t sideSectors;  // of a REL file
-    };
-    std::vector<Listed> listed;
-    // Each entry takes at least four fields of one byte or more: the file bounds the loop.
-    for (uint64_t i = 0; i < *count; ++i) {
-        const auto name = fields.Next();
-        const auto blocks = fields.NextNumber();
-        const auto typeField = fields.Next();
-        const auto type = typeField ? LynxType(*typeField) : std::nullopt;
-        if (!name || !blocks || !type)
+    // The entries the count names, then any whole entries that follow them inside the
+    // directory's blocks: a count of 0 or too low must not hide files.
+    std::vector<LynxListed> listed;
+    bool more = true;
+    for (uint64_t i = 0; i < *count && more; ++i) {
+        const std::optional<LynxListed> entry = NextLynxEntry(fields);
+        more = entry && entry->complete;
+        if (entry)
+            listed.push_back(*entry);
+    }
+    const uint64_t directoryEnd =
+        std::max(directoryBlocks * kBlockDataSize, RoundUpToBlock(fields.at()));
+    while (more) {
+        LynxFields ahead = fields;
+        const std::optional<LynxListed> entry = NextLynxEntry(ahead);
+        if (!entry || !entry->complete || ahead.at() > directoryEnd)
             break;
-        ContainerEntry entry;
-        entry.name = PaddedName(*name);
-        entry.type = *type;
-        uint64_t sideSectors = 0;
-        if ((entry.type & 0x07) == 4) {
-            const auto recordLength = fields.NextNumber();
-            if (!recordLength)
-                break;
-            entry.recordLength = static_cast<int>(std::min<uint64_t>(*recordLength, 255));
-            // Each side sector indexes 120 data blocks.
-            sideSectors = (*blocks + 120) / 121;
-        }
-        const uint64_t dataBlocks = *blocks - sideSectors;
-        // Bytes used in the last block, plus one. When it is missing or out of range, the
-        // last block counts whole and the container's end cuts it.
-        const auto lastField = fields.NextNumber();
-        const uint64_t lastUsed = lastField && *lastField >= 1 && *lastField <= kBlockDataSize + 1
-                                      ? *lastField - 1
-                                      : kBlockDataSize;
-        entry.dataLength = dataBlocks == 0 ? 0 : (dataBlocks - 1) * kBlockDataSize + lastUsed;
-        listed.push_back({entry, *blocks, sideSectors});
-        if (!lastField)
-            break;
+        fields = ahead;
+        listed.push_back(*entry);
+        ++container.directoryFaults.uncountedFiles;
     }
 
     // The stated directory size is trusted unless the fields run past it.
-    uint64_t offset = directoryBlocks * kBlockDataSize;
-    if (offset < fields.at())
-        offset = (fields.at() + kBlockDataSize - 1) / kBlockDataSize * kBlockDataSize;
-    for (Listed& file_entry : listed) {
-        ContainerEntry& entry = file_entry.entry;
-        entry.dataOffset = offset + file_entry.sideSectors * kBlockDataSize;
+    uint64_t offset = directoryEnd;
+    for (LynxListed& item : listed) {
+        ContainerEntry& entry = item.entry;
+        entry.dataOffset = offset + item.sideSectors * kBlockDataSize;
         // Once past the container's end, so is every later file.
-        offset = std::min<uint64_t>(offset + file_entry.blocks * kBlockDataSize, file.size() + 1);
-        if (entry.dataOffset > file.size())
-            continue;
+        offset = std::min<uint64_t>(offset + item.blocks * kBlockDataSize, file.size() + 1);
+        // A block count that runs past the end is cut there; the files after it are empty.
+        if (item.leastLength > 0 &&
+            (entry.dataOffset > file.size() || item.leastLength > file.size() - entry.dataOffset))
+            ++container.directoryFaults.filesPastEnd;
+        entry.dataOffset = std::min<uint64_t>(entry.dataOffset, file.size());
         Finish(entry, file);
         container.entries.push_back(entry);
     }

@@ -28,6 +28,7 @@ enum class ContainerCheck {
     NoEntries,     // the directory is empty or holds no usable entry
 };
 
+// One file of a container: its directory values, and where its bytes lie in the container.
 struct ContainerEntry {
     std::array<uint8_t, 16> name{};  // raw PETSCII, padded with 0xA0 like a disk directory entry
     uint8_t type = 0x82;             // disk file type byte: kind in bits 0-2, 0x80 closed
@@ -39,14 +40,21 @@ struct ContainerEntry {
     // False for a T64 program, whose address is kept apart from its data: ContainerFileBytes
     // puts it in front.
     bool loadAddressInData = true;
-    // T64: the directory's end address disagreed with the room the file has (a well-known
-    // fault of some tape converters); the length was taken from the next file's offset or
-    // from the container's end instead.
+    // T64: the directory's end address disagreed with the room the file has (before its start,
+    // or beyond the next file's offset: a well-known fault of some tape converters); the length
+    // was taken from the next file's offset or from the container's end instead. An end equal
+    // to the start is no fault: the file is empty, a program its load address alone.
     bool endCorrected = false;
     int recordLength = 0;  // of a REL file (PC64 header, Lynx directory), else 0
     // 254-byte blocks the file's bytes would take on a disk (load address included, at least
     // one), counted the same way for every kind rather than taken from the container.
     int blocks = 1;
+};
+
+// What a Lynx directory got wrong. Its files are listed all the same, as the archive holds them.
+struct DirectoryFaults {
+    int uncountedFiles = 0;  // whole entries found after the directory's file count ran out
+    int filesPastEnd = 0;    // files whose blocks run past the archive's end: cut there, or empty
 };
 
 struct Container {
@@ -56,6 +64,7 @@ struct Container {
     // empty for the other kinds.
     std::vector<uint8_t> name;
     std::vector<ContainerEntry> entries;
+    DirectoryFaults directoryFaults;
 };
 
 // Reads the directory of a container. `fileName` is the container's own name: a PC64 file's

@@ -42,6 +42,7 @@ struct Directory {
     bool cpmDisk = false;      // a 1581 disk formatted for CP/M: its files are not in the directory
     int unreadableBlocks = 0;  // G64 and G71: blocks that could not be decoded
     bool directoryUnreadable = false;  // G64 and G71: the first directory block did not decode
+    DirectoryFaults faults;            // Lynx: what the archive's directory got wrong
 };
 
 // Reads the header and walks the directory blocks of the directory track, or reads a

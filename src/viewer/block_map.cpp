@@ -108,7 +108,7 @@ BlockMap MakeBlockMap(const CMyVarnelloDlg& dialog, int row) {
     // image's directory names as the owner of the rest.
     const disk::Directory root = disk::ReadDirectory(image);
     const bool inSubdirectory = std::any_of(dialog.listRows().begin(), dialog.listRows().end(),
-                                            [](const DirEntry& r) { return IsParentDirRow(r); });
+                                            [](const DirRow& r) { return r.parentDir; });
     std::vector<const disk::Directory*> directories;
     if (inSubdirectory)
         directories.push_back(&dialog.directory());

@@ -93,7 +93,7 @@ std::string CMyVarnelloDlg::ShownDiskName() const {
     return render::PetsciiGlyphText(name.data(), name.size(), SetOf(m_bLowerUpperSet));
 }
 
-std::string CMyVarnelloDlg::ShownFileName(const DirEntry& row) const {
+std::string CMyVarnelloDlg::ShownFileName(const DirRow& row) const {
     const std::string& plain = row.text[kColumnFileName];
     if (!m_bCommodoreChars || row.entry < 0 ||
         static_cast<size_t>(row.entry) >= m_directory->entries.size())

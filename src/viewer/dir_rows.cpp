@@ -1,7 +1,5 @@
 #include "viewer/dir_rows.h"
 
-#include <cstdlib>
-
 #include "disk/directory.h"
 #include "platform/text.h"
 #include "render/charset.h"
@@ -55,17 +53,10 @@ std::string FileNameText(std::span<const uint8_t> name, const char32_t* table) {
     return text;
 }
 
-// Reads leading digits in `base` the way the string-to-number functions do: stops at the first
-// character that is not a digit; no digits give 0.
-int ParseNumber(std::string_view text, int base) {
-    const std::string copy(text);
-    return static_cast<int>(std::strtol(copy.c_str(), nullptr, base));
-}
-
 }  // namespace
 
-DirEntry FormatDirEntry(const disk::DirectoryEntry& entry, bool geosDisk) {
-    DirEntry row;
+DirRow FormatDirEntry(const disk::DirectoryEntry& entry, bool geosDisk) {
+    DirRow row;
     row.text[kColumnSize] = Format("%4d", entry.blocks);
     row.text[kColumnFileName] = FileNameText(entry.name, NameTable(geosDisk));
     row.text[kColumnType] = TypeText(entry.type);
@@ -81,15 +72,12 @@ DirEntry FormatDirEntry(const disk::DirectoryEntry& entry, bool geosDisk) {
     return row;
 }
 
-DirEntry ParentDirRow() {
-    DirEntry row;
+DirRow ParentDirRow() {
+    DirRow row;
     row.text[kColumnFileName] = "..";
     row.text[kColumnType] = "dir";
+    row.parentDir = true;
     return row;
-}
-
-bool IsParentDirRow(const DirEntry& row) {
-    return row.text[kColumnFileName] == ".." && row.text[kColumnType] == "dir";
 }
 
 std::string FormatDiskName(const disk::Directory& dir) {
@@ -98,23 +86,6 @@ std::string FormatDiskName(const disk::Directory& dir) {
         AppendUtf8(name, NameTable(dir.geosDisk)[byte]);
     }
     return platform::ToUpperAscii(name);
-}
-
-EntryValues ReadEntryValues(const DirEntry& row) {
-    EntryValues values;
-    // "  2049 ($0801)": drop the blank, the parenthesis and the hexadecimal form.
-    std::string_view start = platform::TrimLeft(row.text[kColumnStart]);
-    if (start.size() >= 8) {
-        values.loadAddress = ParseNumber(start.substr(0, start.size() - 8), 10);
-    }
-    values.stored = row.text[kColumnTrack].empty();
-    values.offset = ParseNumber(row.text[kColumnOffset], 10);
-    values.firstTrack = ParseNumber(row.text[kColumnTrack], 16);
-    values.firstSector = ParseNumber(row.text[kColumnSector], 16);
-    values.isSeq = row.text[kColumnType] == "seq";
-    values.geos = row.text[kColumnGeos];
-    values.fileName = row.text[kColumnFileName];
-    return values;
 }
 
 }  // namespace varnello::viewer

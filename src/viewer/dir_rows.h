@@ -1,5 +1,5 @@
-// The rows of the directory list: eight texts each, in the formats the list shows. A selected
-// row's values are read back from these texts, so the formats matter.
+// The rows of the directory list: eight texts each, in the formats the list shows, and the
+// entry each row stands for. A selected row is read through its entry, never from its texts.
 #pragma once
 
 #include <array>
@@ -25,37 +25,24 @@ enum DirColumn {
     kColumnCount
 };
 
-struct DirEntry {
+// One row of the list: what it shows, and which directory entry it stands for.
+struct DirRow {
     std::array<std::string, kColumnCount> text;
     int entry = -1;  // the entry's place in directory order; sorting the rows carries it along
+    bool parentDir = false;  // a sub-directory's ".." row, which names no entry
 };
 
-using DirRows = std::vector<DirEntry>;
+using DirRows = std::vector<DirRow>;
 
 // The texts of one directory entry. Names are translated with the swapped PETSCII table on a
 // GEOS disk.
-DirEntry FormatDirEntry(const disk::DirectoryEntry& entry, bool geosDisk);
+DirRow FormatDirEntry(const disk::DirectoryEntry& entry, bool geosDisk);
 
 // The first row of a sub-directory's list, which goes back to the directory that holds it:
-// name "..", type "dir" (a text no directory entry has), every other column empty.
-DirEntry ParentDirRow();
-bool IsParentDirRow(const DirEntry& row);
+// name "..", type "dir", every other column empty.
+DirRow ParentDirRow();
 
 // The disk name as the header shows it: translated, upper case.
 std::string FormatDiskName(const disk::Directory& dir);
-
-// Values read back from a row's texts.
-struct EntryValues {
-    int loadAddress = 0;  // 0 when the Start text is empty
-    int firstTrack = 0;
-    int firstSector = 0;
-    bool stored = false;  // a container's file: no track and sector, `offset` finds it
-    int offset = 0;
-    bool isSeq = false;  // Type text exactly "seq"
-    std::string geos;
-    std::string fileName;
-};
-
-EntryValues ReadEntryValues(const DirEntry& row);
 
 }  // namespace varnello::viewer

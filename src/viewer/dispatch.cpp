@@ -35,20 +35,35 @@ constexpr unsigned kViewBit(ViewMode view) {
     return 1u << view;
 }
 
+// How a selected entry's values choose its views. The views were once chosen from the list's
+// texts; these rules give the same choices from the values:
+// - the load address is 0 when the entry has none (its Start cell is empty);
+// - only a closed, unlocked sequential file (Type "seq"; not "*seq" nor "seq<") is shown
+//   without a load address: every other file's first two bytes are taken for one;
+// - a GEOS file is one whose GEOS type has a name (the GEOS cell is not empty);
+// - the name that marks a Vision BASIC program (".vis") is the one the list shows in plain
+//   characters, also while Commodore characters are drawn, without its trailing blanks.
+
+bool IsPlainSequential(uint8_t type) {
+    return (type & 0xC7) == 0x81;  // closed 0x80, not locked 0x40, kind 1
+}
+
+// GEOS files shown as text in the swapped character set, their records where they have them:
+// System files (4) and Application data (7).
+bool IsGeosTextFile(uint8_t geosType) {
+    return geosType == 4 || geosType == 7;
+}
+
 }  // namespace
 
 std::optional<CMyVarnelloDlg::SelectedFile> CMyVarnelloDlg::ReadSelectedFile(
-    const EntryValues& entry) {
-    if (entry.stored) {
-        const disk::ContainerEntry* stored = StoredFileAt(*m_directory, entry.offset);
-        if (stored == nullptr) {
-            ShowMessagePage("Nothing to display", false);
-            return std::nullopt;
-        }
-        return SelectedFile{ReadStoredFile(*m_image, *stored, *m_fileData), false};
-    }
-    if (const FirstBlock check = CheckFirstBlock(*m_image, entry); check != FirstBlock::Readable) {
-        ShowMessagePage(FirstBlockMessage(check, *m_image, entry), false);
+    const disk::DirectoryEntry& entry, const ListedEntry& listed) {
+    if (entry.stored)
+        return SelectedFile{ReadStoredFile(*m_image, *entry.stored, *m_fileData), false};
+    if (const FirstBlock check = CheckFirstBlock(*m_image, entry.firstTrack, entry.firstSector);
+        check != FirstBlock::Readable) {
+        ShowMessagePage(FirstBlockMessage(check, *m_image, entry.firstTrack, entry.firstSector),
+                        false);
         if (check == FirstBlock::DirectoryLabel) {
             m_strStatus = "Ok";
             UpdateData();
@@ -56,9 +71,9 @@ std::optional<CMyVarnelloDlg::SelectedFile> CMyVarnelloDlg::ReadSelectedFile(
         return std::nullopt;
     }
     bool swappedPetscii = false;
-    if (!entry.geos.empty()) {
-        ShowMessagePage(Format("GEOS File (%s). Unable to display.", entry.geos.c_str()), false);
-        if (entry.geos != "System file" && entry.geos != "Application data")
+    if (listed.geos) {
+        ShowMessagePage(Format("GEOS File (%s). Unable to display.", listed.geos->c_str()), false);
+        if (!IsGeosTextFile(entry.geosType))
             return std::nullopt;
         swappedPetscii = true;
         if (const std::optional<int> length =
@@ -89,37 +104,34 @@ void CMyVarnelloDlg::ShowSelectedFile(int enteredAddress) {
         ShowMessagePage("Nothing to display", false);
         return;
     }
-
-    DirEntry row;
-    for (int column = 0; column < kColumnCount; ++column) {
-        row.text[column] = window_.ListItemText(mark, column);
-    }
-    // A name drawn in Commodore characters is read as the plain name, as with the option off.
-    if (m_bCommodoreChars && static_cast<size_t>(mark) < listRows().size())
-        row.text[kColumnFileName] = listRows()[static_cast<size_t>(mark)].text[kColumnFileName];
+    if (static_cast<size_t>(mark) >= listRows().size())
+        return;
+    const DirRow& row = listRows()[static_cast<size_t>(mark)];
     // Rows that open or leave a 1581 sub-directory. A partition is a range of blocks, not a
     // chain: none of it is read as a file.
-    if (IsParentDirRow(row)) {
+    if (row.parentDir) {
         ShowFolderPage("Parent directory: press Enter or double-click to go back to it");
         return;
     }
-    if (const disk::DirectoryEntry* listed = EntryAtRow(mark);
-        listed && disk::IsPartition(*m_image, *listed)) {
-        ShowFolderPage(disk::SubdirectoryOf(*m_image, *listed)
+    const disk::DirectoryEntry* entry = EntryAtRow(mark);
+    if (entry == nullptr)
+        return;
+    if (disk::IsPartition(*m_image, *entry)) {
+        ShowFolderPage(disk::SubdirectoryOf(*m_image, *entry)
                            ? "Sub-directory: press Enter or double-click to open it"
                            : "Nothing to display (partition)");
         return;
     }
-    const EntryValues entry = ReadEntryValues(row);
+    const ListedEntry& listed = m_listing.entries[static_cast<size_t>(row.entry)];
 
-    const std::optional<SelectedFile> read = ReadSelectedFile(entry);
+    const std::optional<SelectedFile> read = ReadSelectedFile(*entry, listed);
     if (!read)
         return;
     const int length = read->length;
     const bool swappedPetscii = read->swappedPetscii;
-    const int count = entry.isSeq ? length : length - 2;
-    const bool noLoadAddress = entry.isSeq;
-    const int loadAddress = entry.loadAddress;
+    const bool noLoadAddress = IsPlainSequential(entry->type);
+    const int count = noLoadAddress ? length : length - 2;
+    const int loadAddress = entry->loadAddress.value_or(0);
 
     if (enteredAddress > 0) {
         // Only the disassembly is made again; the other views keep what they show.
@@ -137,7 +149,7 @@ void CMyVarnelloDlg::ShowSelectedFile(int enteredAddress) {
     if (loadAddress == 0) {
         ShowHtmlPage(std::string(render::BasicFailurePage), false);
     } else {
-        const std::string name(platform::TrimRight(entry.fileName));
+        const std::string name(platform::TrimRight(listed.name));
         bool failed = false;
         if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".vis") == 0) {
             ShowVisionBasicListing(name, length - 2);

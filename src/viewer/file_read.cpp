@@ -57,13 +57,6 @@ int ReadFileChain(const disk::DiskImage& image, int firstTrack, int firstSector,
     return read.length;
 }
 
-const disk::ContainerEntry* StoredFileAt(const disk::Directory& dir, int offset) {
-    const auto entry = std::find_if(
-        dir.entries.begin(), dir.entries.end(),
-        [offset](const auto& entry) { return entry.stored && entry.offset == offset; });
-    return entry != dir.entries.end() ? &*entry->stored : nullptr;
-}
-
 int ReadStoredFile(const disk::DiskImage& image, const disk::ContainerEntry& stored,
                    disk::FileData& file) {
     const std::vector<uint8_t> bytes = disk::ContainerFileBytes(image.bytes, stored);

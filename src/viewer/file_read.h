@@ -25,9 +25,6 @@ std::string ChainEndMessage(const disk::ChainRead& read);
 int ReadFileChain(const disk::DiskImage& image, int firstTrack, int firstSector,
                   disk::FileData& file, platform::MessageBoxHost& host);
 
-// The container's file listed at `offset` in `dir`; null when there is none.
-const disk::ContainerEntry* StoredFileAt(const disk::Directory& dir, int offset);
-
 // Copies a container's file into `file`, load address first. Returns the length.
 int ReadStoredFile(const disk::DiskImage& image, const disk::ContainerEntry& stored,
                    disk::FileData& file);

@@ -5,28 +5,20 @@
 
 namespace varnello::viewer {
 
-namespace {
-
-int FirstOffset(const disk::DiskImage& image, const EntryValues& entry) {
-    return disk::SectorOffset(image.layout(), entry.firstTrack, entry.firstSector);
-}
-
-}  // namespace
-
-FirstBlock CheckFirstBlock(const disk::DiskImage& image, const EntryValues& entry) {
-    const int offset = FirstOffset(image, entry);
+FirstBlock CheckFirstBlock(const disk::DiskImage& image, int track, int sector) {
+    const int offset = disk::SectorOffset(image.layout(), track, sector);
     // A 1541 or 1571 addresses track 0 like track 1, so a sector it lacks is invalid there; the
     // other drives have no track 0 at all.
     const bool trackZeroAddressed = offset != -1 || image.layout() == disk::Layout::C1571 ||
                                     image.layout() == disk::Layout::C1541Extended;
     if (offset == -1 && trackZeroAddressed)
         return FirstBlock::Invalid;
-    if (entry.firstTrack == 0)
+    if (track == 0)
         return FirstBlock::NoData;
     if (offset == -1)
         return FirstBlock::Invalid;
     const std::optional<disk::DiskFormat> format = disk::DiskFormatOf(image.format, image.size);
-    if (format && entry.firstTrack == format->firstDirectory.track)
+    if (format && track == format->firstDirectory.track)
         return FirstBlock::DirectoryLabel;
     // A block beyond the end of a short image is as unreadable as one that does not exist.
     if (image.Block(offset).empty())
@@ -36,8 +28,8 @@ FirstBlock CheckFirstBlock(const disk::DiskImage& image, const EntryValues& entr
     return FirstBlock::Readable;
 }
 
-std::string FirstBlockMessage(FirstBlock check, const disk::DiskImage& image,
-                              const EntryValues& entry) {
+std::string FirstBlockMessage(FirstBlock check, const disk::DiskImage& image, int track,
+                              int sector) {
     switch (check) {
         case FirstBlock::Invalid:
             return "Invalid track/sector!  Nothing to display";
@@ -46,8 +38,8 @@ std::string FirstBlockMessage(FirstBlock check, const disk::DiskImage& image,
         case FirstBlock::DirectoryLabel:
             return "Nothing to display (probable directory label)";
         case FirstBlock::Unreadable:
-            return UnreadableBlockText(entry.firstTrack, entry.firstSector,
-                                       image.BlockError(FirstOffset(image, entry)));
+            return UnreadableBlockText(
+                track, sector, image.BlockError(disk::SectorOffset(image.layout(), track, sector)));
         case FirstBlock::Readable:
             break;
     }

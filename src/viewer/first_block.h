@@ -4,7 +4,6 @@
 #include <string>
 
 #include "disk/disk_image.h"
-#include "viewer/dir_rows.h"
 
 namespace varnello::viewer {
 
@@ -16,10 +15,10 @@ enum class FirstBlock {
     Unreadable,      // a block of a G64 or G71 that could not be decoded
 };
 
-FirstBlock CheckFirstBlock(const disk::DiskImage& image, const EntryValues& entry);
+FirstBlock CheckFirstBlock(const disk::DiskImage& image, int track, int sector);
 
 // The message shown instead of the views of an entry whose first block cannot be read.
-std::string FirstBlockMessage(FirstBlock check, const disk::DiskImage& image,
-                              const EntryValues& entry);
+std::string FirstBlockMessage(FirstBlock check, const disk::DiskImage& image, int track,
+                              int sector);
 
 }  // namespace varnello::viewer

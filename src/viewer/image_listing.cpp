@@ -126,7 +126,26 @@ std::string DiskStatus(const ImageListing& listing) {
                                      : "%d files' end addresses corrected from the tape's size",
                       static_cast<int>(corrected));
     }
+    if (std::string faults = DirectoryFaultsText(listing); !faults.empty())
+        return faults;
     return listing.geosDisk ? "GEOS formatted disk" : "";
+}
+
+std::string DirectoryFaultsText(const ImageListing& listing) {
+    std::string text;
+    if (listing.uncountedFiles > 0) {
+        text = Format(listing.uncountedFiles == 1
+                          ? "%d file listed beyond the Lynx directory's file count"
+                          : "%d files listed beyond the Lynx directory's file count",
+                      listing.uncountedFiles);
+    }
+    if (listing.filesPastEnd > 0) {
+        text += text.empty() ? "" : "; ";
+        text += Format(listing.filesPastEnd == 1 ? "%d file runs past the end of the Lynx archive"
+                                                 : "%d files run past the end of the Lynx archive",
+                       listing.filesPastEnd);
+    }
+    return text;
 }
 
 WindowMessage WindowMessageFor(const ImageEvent& event) {
@@ -274,6 +293,8 @@ ImageListing ListingOf(const disk::Directory& dir, disk::ImageFormat format) {
     listing.format = disk::FormatName(format);
     listing.unreadableBlocks = dir.unreadableBlocks;
     listing.cpmDisk = dir.cpmDisk;
+    listing.uncountedFiles = dir.faults.uncountedFiles;
+    listing.filesPastEnd = dir.faults.filesPastEnd;
     listing.entries.resize(dir.entries.size());
     for (size_t i = 0; i < dir.entries.size(); ++i) {
         FillEntry(listing.entries[i], dir.entries[i], dir.geosDisk, static_cast<int>(i));

@@ -93,7 +93,8 @@ struct WindowMessage {
 };
 WindowMessage WindowMessageFor(const ImageEvent& event);
 
-// One directory entry as values, with the eight texts the list shows for it.
+// One directory entry as the front ends list it: values for machine output, with the row of
+// eight texts the list shows for it.
 struct ListedEntry {
     int blocks = 0;
     std::string name;                   // as the list shows it
@@ -108,7 +109,7 @@ struct ListedEntry {
     std::optional<std::string> geos;  // the GEOS file type text, where the list shows one
     int offset = 0;  // image offset of the entry's name; a container's: of the file's bytes
     bool endCorrected = false;  // T64: the length was taken from the file, not the directory
-    DirEntry texts;
+    DirRow texts;
 };
 
 struct ImageListing {
@@ -118,15 +119,23 @@ struct ImageListing {
     std::string dosType;
     int blocksFree = 0;
     bool geosDisk = false;
-    std::string format;                // "D64", "G64", "T64", ...
-    int unreadableBlocks = 0;          // G64 and G71: blocks that could not be decoded
-    bool cpmDisk = false;              // a CP/M disk: no files listed
+    std::string format;        // "D64", "G64", "T64", ...
+    int unreadableBlocks = 0;  // G64 and G71: blocks that could not be decoded
+    bool cpmDisk = false;      // a CP/M disk: no files listed
+    // Lynx: files listed beyond the directory's file count, and files whose blocks run past the
+    // archive's end (cut there, or empty).
+    int uncountedFiles = 0;
+    int filesPastEnd = 0;
     std::vector<ListedEntry> entries;  // directory order
 };
 
-// The status line for a disk just opened: GEOS mark, undecodable blocks or CP/M; empty when
-// there is nothing to say.
+// The status line for a disk just opened: GEOS mark, undecodable blocks, CP/M, or what a tape's
+// or archive's directory got wrong; empty when there is nothing to say.
 std::string DiskStatus(const ImageListing& listing);
+
+// What a Lynx archive's directory got wrong, for the status line and the command line's
+// standard error: "2 files listed beyond the Lynx directory's file count"; empty when nothing.
+std::string DirectoryFaultsText(const ImageListing& listing);
 
 // Checks and lists the image at `path`. A disk image stored block after block is read only as
 // far as the list needs: the directory track, the first block of each program and the block

@@ -10,7 +10,7 @@ char Fold(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-std::string SortKey(const DirEntry& row, int column, int second) {
+std::string SortKey(const DirRow& row, int column, int second) {
     return row.text[column] + row.text[second];
 }
 
@@ -34,7 +34,7 @@ void SortRowsByColumn(DirRows& rows, int n, int column) {
     const int second = column == kColumnTrack ? kColumnSector : kColumnFileName;
     for (int gap = n / 2; gap > 0; gap /= 2) {
         for (int i = gap; i < n; ++i) {
-            DirEntry copy = std::move(rows[i]);
+            DirRow copy = std::move(rows[i]);
             const std::string key = SortKey(copy, column, second);
             int j = i;
             while (j >= gap && CompareKeys(SortKey(rows[j - gap], column, second), key) > 0) {

@@ -44,24 +44,19 @@ std::optional<std::vector<uint8_t>> ReadListedFile(const CMyVarnelloDlg& dialog,
         return std::nullopt;
     }
     disk::FileData file;
-    if (!entry.track) {
-        const disk::ContainerEntry* stored = StoredFileAt(dialog.directory(), entry.offset);
-        if (stored == nullptr)
-            return std::nullopt;
+    if (const auto& stored = dialog.directory().entries[index].stored) {
         const int length = ReadStoredFile(dialog.image(), *stored, file);
         return std::vector<uint8_t>(file.bytes.begin(), file.bytes.begin() + length);
     }
-    EntryValues values;
-    values.firstTrack = *entry.track;
-    values.firstSector = *entry.sector;
-    const FirstBlock check = CheckFirstBlock(dialog.image(), values);
+    const int track = *entry.track;
+    const int sector = *entry.sector;
+    const FirstBlock check = CheckFirstBlock(dialog.image(), track, sector);
     if (check != FirstBlock::Readable) {
-        host.MessageBox(FirstBlockMessage(check, dialog.image(), values),
+        host.MessageBox(FirstBlockMessage(check, dialog.image(), track, sector),
                         platform::MessageBoxKind::OkError);
         return std::nullopt;
     }
-    const int length =
-        ReadFileChain(dialog.image(), values.firstTrack, values.firstSector, file, host);
+    const int length = ReadFileChain(dialog.image(), track, sector, file, host);
     if (length <= 0)
         return std::vector<uint8_t>();
     return std::vector<uint8_t>(file.bytes.begin(), file.bytes.begin() + length);

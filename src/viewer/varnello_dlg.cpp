@@ -206,7 +206,7 @@ bool CMyVarnelloDlg::OpenSelectedFolder() {
         static_cast<size_t>(mark) >= listRows().size())
         return false;
     int reselect = -1;  // the row of the sub-directory just left
-    if (IsParentDirRow(listRows()[static_cast<size_t>(mark)])) {
+    if (listRows()[static_cast<size_t>(mark)].parentDir) {
         if (m_folders.empty())
             return false;
         reselect = m_folders.back().entry;
@@ -271,7 +271,7 @@ void CMyVarnelloDlg::OnFileListSelectionChange() {
 void CMyVarnelloDlg::OnFileListHeaderClick(int column) {
     const int n = window_.ListItemCount();
     // A sub-directory's ".." row stays first.
-    if (!m_sortRows.empty() && IsParentDirRow(m_sortRows.front()) && n > 0) {
+    if (!m_sortRows.empty() && m_sortRows.front().parentDir && n > 0) {
         DirRows rest(m_sortRows.begin() + 1, m_sortRows.end());
         SortRowsByColumn(rest, n - 1, column);
         std::move(rest.begin(), rest.end(), m_sortRows.begin() + 1);

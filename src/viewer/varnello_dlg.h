@@ -155,7 +155,7 @@ class CMyVarnelloDlg {
     void ShowCharactersAgain();
     // The disk name and a row's file name as the window shows them.
     std::string ShownDiskName() const;
-    std::string ShownFileName(const DirEntry& row) const;
+    std::string ShownFileName(const DirRow& row) const;
     void SaveRecentImages();
     bool ReadDirectory();
     // Lists `dir` as the directory shown: header fields, rows, and a ".." row first inside a
@@ -177,7 +177,8 @@ class CMyVarnelloDlg {
         int length = 0;
         bool swappedPetscii = false;  // a GEOS file: names in the swapped character set
     };
-    std::optional<SelectedFile> ReadSelectedFile(const EntryValues& entry);
+    std::optional<SelectedFile> ReadSelectedFile(const disk::DirectoryEntry& entry,
+                                                 const ListedEntry& listed);
     // Picks the view for a file from its load address and whether it was shown as a Turbo
     // Macro Pro source, and the status line that goes with it.
     void ChooseView(int loadAddress, bool tmpSourceShown);

@@ -190,6 +190,35 @@ TEST(FormatsTest, T64EndAddressCorrectedFromTheTape) {
     EXPECT_EQ(cat.out, expected);
 }
 
+// A Lynx directory that counts no files: what the archive holds is listed, and the status line
+// and standard error say so.
+TEST(FormatsTest, LynxDirectoryWithAWrongCountListsTheArchiveAndSaysSo) {
+    // 10 PRINT"A" at $0801, the directory padded to its one block, then two one-block files.
+    std::string lynx("\x01\x08\x0a\x08\x0a\x00\x99\x22\x41\x22\x00\x00\x00\x0d", 14);
+    lynx += " 1 LYNX\r 0 \rFIRST\r 1 \rP\r 4 \rSECOND\r 1 \rS\r 4 \r";
+    lynx.resize(254, '\0');
+    lynx += std::string("\x01\x08\x60", 3) + std::string(251, '\0') + "xyz";
+    const std::string file = WriteFile("uncounted.lnx", {lynx.begin(), lynx.end()});
+    const std::string warning = "2 files listed beyond the Lynx directory's file count";
+
+    const ProcessResult dir = RunCli({"dir", file});
+    EXPECT_EQ(dir.status, 0);
+    EXPECT_NE(dir.out.find("Status: " + warning + "\n"), std::string::npos) << dir.out;
+    EXPECT_NE(dir.out.find("second\tseq"), std::string::npos) << dir.out;
+    EXPECT_EQ(dir.err, "varnello-cli: " + file + ": " + warning + "\n");
+    const ProcessResult json = RunCli({"dir", "--json", file});
+    EXPECT_NE(json.out.find("\"status\":\"" + warning + "\""), std::string::npos) << json.out;
+    const ProcessResult cat = RunCli({"cat", file, "1"});
+    EXPECT_EQ(cat.status, 0);
+    EXPECT_EQ(cat.out, "xyz");
+    EXPECT_EQ(cat.err, dir.err);
+
+    lynx.pop_back();
+    const std::string cut = WriteFile("uncounted-cut.lnx", {lynx.begin(), lynx.end()});
+    EXPECT_EQ(RunCli({"dir", cut}).err, "varnello-cli: " + cut + ": " + warning +
+                                            "; 1 file runs past the end of the Lynx archive\n");
+}
+
 // The real files of the corpus of other formats list without failing, and every row's file
 // reads.
 TEST(CorpusFormatsTest, EveryFileListsAndEveryRowReads) {

@@ -440,6 +440,45 @@ TEST(ContainerTapeTest, WrongEndAddressesTakeTheRoomToTheNextFile) {
     EXPECT_EQ(container.entries[2].loadAddress, std::nullopt);
 }
 
+// An end address equal to the start is an empty file, not a fault; files that share their
+// data's offset each keep their own length and load address.
+TEST(ContainerTapeTest, EmptyFilesAndSharedOffsetsKeepTheirOwnBytes) {
+    const std::vector<uint8_t> data = Content(10, 9);
+    const uint32_t at = 64 + 32 * 4;
+    const std::vector<TapeSlot> slots = {
+        {1, 0x82, 0xC000, 0xC000 + 4, at, "SHORT"},
+        {1, 0x82, 0x1000, 0x1000 + 10, at, "LONG"},
+        {1, 0x82, 0x0801, 0x0801, at, "EMPTY"},
+        {1, 0x82, 0x2000, 0x1000, at, "BACKWARDS"},  // the end before the start: a fault
+    };
+    std::vector<uint8_t> tape = Tape(4, 4, slots);
+    tape.insert(tape.end(), data.begin(), data.end());
+
+    const Container container = ReadContainer(ContainerKind::T64, tape, "x.t64");
+    ASSERT_EQ(container.entries.size(), 4u);
+    const auto bytes = [&data](std::vector<uint8_t> address, size_t length) {
+        address.insert(address.end(), data.begin(), data.begin() + static_cast<ptrdiff_t>(length));
+        return address;
+    };
+    const struct {
+        std::vector<uint8_t> bytes;
+        bool endCorrected;
+    } expected[] = {
+        {bytes({0x00, 0xC0}, 4), false},
+        {bytes({0x00, 0x10}, 10), false},
+        {{0x01, 0x08}, false},
+        {bytes({0x00, 0x20}, 10), true},
+    };
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(slots[i].name);
+        const ContainerEntry& entry = container.entries[i];
+        EXPECT_EQ(entry.dataOffset, at);
+        EXPECT_TRUE(ContainerFileBytes(tape, entry) == expected[i].bytes);
+        EXPECT_EQ(entry.endCorrected, expected[i].endCorrected);
+        EXPECT_EQ(entry.blocks, 1);
+    }
+}
+
 // --- Damaged files ---------------------------------------------------------------------------
 
 // A Lynx archive: a one-line BASIC program, the directory text, padding to `directoryBlocks`
@@ -515,9 +554,9 @@ TEST(ContainerDamageTest, ChecksAndEntriesOfBrokenFiles) {
          ContainerCheck::NoEntries, 0},
         {"lynx of 99999 files, one listed", ContainerKind::Lynx,
          Lynx(" 1 LYNX\r 99999 \rA\r 1 \rP\r 4 \r", 1, program), "x.lnx", ContainerCheck::Read, 1},
-        {"lynx file beyond the end", ContainerKind::Lynx,
+        {"lynx file beyond the end, listed empty", ContainerKind::Lynx,
          Lynx(" 1 LYNX\r 2 \rA\r 999999999999 \rP\r 4 \rB\r 1 \rP\r 4 \r", 1, program), "x.lnx",
-         ContainerCheck::Read, 1},
+         ContainerCheck::Read, 2},
         {"lynx unknown type", ContainerKind::Lynx,
          Lynx(" 1 LYNX\r 1 \rA\r 1 \rQ\r 4 \r", 1, program), "x.lnx", ContainerCheck::NoEntries, 0},
         {"lynx directory past its blocks", ContainerKind::Lynx,
@@ -540,6 +579,65 @@ TEST(ContainerDamageTest, ChecksAndEntriesOfBrokenFiles) {
         EXPECT_EQ(container.check, c.check);
         EXPECT_EQ(container.entries.size(), c.entries);
         ExpectInside(container, c.file);
+    }
+}
+
+// A Lynx directory that lies about its file count or a file's blocks: every file it holds is
+// listed, none reaches past the archive's end, and what was wrong is counted.
+TEST(ContainerDamageTest, LynxDirectoriesThatLieListWhatTheArchiveHolds) {
+    const std::vector<uint8_t> a = Content(300, 1), b = Content(10, 2);
+    std::vector<uint8_t> data = a;
+    data.resize(2 * 254, 0);
+    data.insert(data.end(), b.begin(), b.end());
+    const std::string filesAB = "A\r 2 \rP\r 47 \rB\r 1 \rS\r 11 \r";
+    // An entry's text at the start of the data, after the directory's zero padding.
+    std::vector<uint8_t> entryLikeData = {'B', '\r', ' ', '1', '\r', 'S', '\r', '1', '1', '\r'};
+    entryLikeData.insert(entryLikeData.end(), a.begin() + 10, a.end());
+    const std::vector<uint8_t> none;
+
+    struct Case {
+        std::string what;
+        std::string directory;
+        std::vector<uint8_t> data;
+        std::vector<std::vector<uint8_t>> files;
+        DirectoryFaults faults;
+    };
+    const std::vector<Case> cases = {
+        {"as written", " 1 LYNX\r 2 \r" + filesAB, data, {a, b}, {}},
+        {"count of 0", " 1 LYNX\r 0 \r" + filesAB, data, {a, b}, {2, 0}},
+        {"count too low", " 1 LYNX\r 1 \r" + filesAB, data, {a, b}, {1, 0}},
+        {"blocks far too many: the file gets what remains, the next none",
+         " 1 LYNX\r 2 \rA\r 999999999 \rP\r 47 \rB\r 1 \rS\r 11 \r",
+         data,
+         {data, none},
+         {0, 2}},
+        {"last file cut",
+         " 1 LYNX\r 2 \r" + filesAB,
+         std::vector<uint8_t>(data.begin(), data.end() - 5),
+         {a, std::vector<uint8_t>(b.begin(), b.begin() + 5)},
+         {0, 1}},
+        {"empty files share an offset",
+         " 1 LYNX\r 4 \rE\r 0 \rP\r 1 \r" + filesAB + "F\r 0 \rS\r 1 \r",
+         data,
+         {none, a, b, none},
+         {}},
+        {"no entry is taken from the data",
+         " 1 LYNX\r 1 \rA\r 2 \rP\r 47 \r",
+         entryLikeData,
+         {std::vector<uint8_t>(entryLikeData.begin(), entryLikeData.begin() + 300)},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint8_t> file = Lynx(c.directory, 1, c.data);
+        const Container lynx = ReadContainer(ContainerKind::Lynx, file, "x.lnx");
+        ASSERT_EQ(lynx.check, ContainerCheck::Read);
+        ASSERT_EQ(lynx.entries.size(), c.files.size());
+        for (size_t i = 0; i < c.files.size(); ++i)
+            EXPECT_TRUE(ContainerFileBytes(file, lynx.entries[i]) == c.files[i]) << i;
+        EXPECT_EQ(lynx.directoryFaults.uncountedFiles, c.faults.uncountedFiles);
+        EXPECT_EQ(lynx.directoryFaults.filesPastEnd, c.faults.filesPastEnd);
+        ExpectInside(lynx, file);
     }
 }
 

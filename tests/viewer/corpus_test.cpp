@@ -24,8 +24,9 @@ TEST(CorpusTest, EveryFileRendersAndBasicProgramsList) {
             SCOPED_TRACE(h.window.ListItemText(row, kColumnFileName));
             h.Select(row);
             ++files;
-            const EntryValues entry = ReadEntryValues(h.dialog.sortRows()[row]);
-            if (entry.geos.empty() && render::IsBasicLoadAddress(entry.loadAddress)) {
+            const ListedEntry& entry =
+                h.dialog.listing().entries.at(static_cast<size_t>(h.dialog.listRows()[row].entry));
+            if (!entry.geos && render::IsBasicLoadAddress(entry.loadAddress.value_or(0))) {
                 ++basicPrograms;
                 EXPECT_NE(h.Page(), render::BasicFailurePage);
                 EXPECT_NE(h.dialog.status(), "Ok");

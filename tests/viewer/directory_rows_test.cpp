@@ -20,7 +20,7 @@ struct Listing {
     std::string dosType;
     int blocksFree = 0;
     bool geosDisk = false;
-    std::vector<DirEntry> rows;
+    std::vector<DirRow> rows;
     bool ok = true;
 };
 
@@ -165,7 +165,7 @@ void FillBlock(ImageBuilder& disk, int sector, char tag, int nextTrack, int next
 
 std::string Names(const Listing& dir) {
     std::string names;
-    for (const DirEntry& row : dir.rows)
+    for (const DirRow& row : dir.rows)
         names += row.text[kColumnFileName] + " ";
     return names;
 }

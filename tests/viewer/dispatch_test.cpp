@@ -62,19 +62,30 @@ TEST_F(DispatchTest, ViewAndStatusFollowTheLoadAddress) {
     }
 }
 
+// Only a closed, unlocked sequential file (Type "seq") is shown whole; "seq<" and "*seq" files
+// lose their first two bytes to a load address they do not list, which counts as 0.
 TEST_F(DispatchTest, SequentialFilesShowAllTheirBytesAsPetscii) {
-    AddFile(Bytes("AB\rCD"), {.type = 0x81, .name = "OPEN SEQ"});
-    AddFile(Bytes("ABCD"), {.type = 0xC1, .name = "LOCKED SEQ"});
+    const struct {
+        uint8_t type;
+        const char* petscii;
+    } cases[] = {
+        {0x81, "ab\r\ncd"},  // seq
+        {0x89, "ab\r\ncd"},  // seq, with a bit beside the kind set
+        {0xC1, "\r\ncd"},    // seq<
+        {0x01, "\r\ncd"},    // *seq
+    };
+    for (const auto& c : cases) {
+        AddFile(Bytes("AB\rCD"), {.type = c.type, .name = "TEXT"});
+    }
     Open();
-    h_.Select(0);
-    EXPECT_EQ(h_.dialog.viewMode(), ViewPetscii);
-    EXPECT_EQ(h_.Text(IDC_STATUS), "Ok");
-    EXPECT_EQ(h_.Text(IDC_PETSCII_TEXT), "ab\r\ncd");
-    EXPECT_EQ(h_.Page(), render::BasicFailurePage);
-    h_.Select(1);  // seq< is not "seq": its first two bytes are taken for a load address
-    EXPECT_EQ(h_.dialog.viewMode(), ViewPetscii);
-    EXPECT_EQ(h_.Text(IDC_PETSCII_TEXT), "cd");
-    EXPECT_NE(h_.Text(IDC_HEX_TEXT).find("\r\n0000: 43 44 "), std::string::npos);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(int(cases[i].type));
+        h_.Select(static_cast<int>(i));
+        EXPECT_EQ(h_.dialog.viewMode(), ViewPetscii);
+        EXPECT_EQ(h_.Text(IDC_STATUS), "Ok");
+        EXPECT_EQ(h_.Text(IDC_PETSCII_TEXT), cases[i].petscii);
+        EXPECT_EQ(h_.Page(), render::BasicFailurePage);
+    }
 }
 
 TEST_F(DispatchTest, EntriesWithoutReadableDataShowAMessage) {
@@ -131,14 +142,21 @@ TEST_F(DispatchTest, GeosRecordFileShowsSwappedText) {
     EXPECT_NE(h_.Text(IDC_HEX_TEXT).find("0000: 48 65 6c 6c 6f"), std::string::npos);
 }
 
+// The name is the list's plain one, without trailing blanks, also while Commodore characters
+// are drawn.
 TEST_F(DispatchTest, VisionBasicNamesGetTheirOwnListing) {
     AddFile(WithLoadAddress(0x0801, kBasicProgram), {.name = "INTRO.VIS"});
+    AddFile(WithLoadAddress(0x0801, kBasicProgram), {.name = "MENU.VIS  "});
     Open();
     h_.Select(0);
     EXPECT_EQ(h_.Text(IDC_STATUS), "Vision BASIC program");
     EXPECT_NE(h_.Page().find("intro.vis"), std::string::npos);
     ASSERT_TRUE(h_.window.listing());
     EXPECT_EQ(h_.window.listing()->kind, platform::ListingKind::VisionBasic);
+    h_.dialog.OnCommodoreChars();
+    h_.Select(1);
+    EXPECT_EQ(h_.Text(IDC_STATUS), "Vision BASIC program");
+    EXPECT_NE(h_.Page().find("menu.vis"), std::string::npos);
 }
 
 TEST_F(DispatchTest, ListingsReachTheWindowAsValuesBesideTheirPage) {

@@ -72,5 +72,66 @@ TEST(ReadListedFileTest, RowsOfTheSortedListNameTheirEntries) {
     EXPECT_FALSE(ReadListedFile(h.dialog, 2, h.window));
 }
 
+// A tape whose three programs share the offset of their data: the first keeps 2 bytes, the
+// second all 4, the third (its end address equal to its start) none.
+std::vector<uint8_t> SharedOffsetTape() {
+    std::vector<uint8_t> tape(64 + 3 * 32, 0);
+    const std::string signature = "C64 tape image file";
+    std::copy(signature.begin(), signature.end(), tape.begin());
+    tape[32] = tape[33] = 1;
+    tape[34] = tape[36] = 3;
+    const struct {
+        uint8_t start[2];
+        uint8_t end[2];
+        const char* name;
+    } slots[] = {{{0x00, 0xC0}, {0x02, 0xC0}, "SHORT"},
+                 {{0x00, 0x10}, {0x04, 0x10}, "LONG"},
+                 {{0x01, 0x08}, {0x01, 0x08}, "EMPTY"}};
+    for (size_t i = 0; i < std::size(slots); ++i) {
+        uint8_t* slot = tape.data() + 64 + 32 * i;
+        slot[0] = 1;
+        slot[1] = 0x82;
+        std::copy_n(slots[i].start, 2, slot + 2);
+        std::copy_n(slots[i].end, 2, slot + 4);
+        slot[8] = static_cast<uint8_t>(tape.size());
+        std::string name = slots[i].name;
+        name.resize(16, ' ');
+        std::copy(name.begin(), name.end(), slot + 16);
+    }
+    for (const char c : std::string("ABCD"))
+        tape.push_back(static_cast<uint8_t>(c));
+    return tape;
+}
+
+// Rows are read through their entries, so rows whose files share an offset, sorted or not,
+// each give their own bytes to the views and to the file written out.
+TEST(ReadListedFileTest, ContainerRowsThatShareAnOffsetGiveTheirOwnBytes) {
+    test::ViewerHarness h;
+    ASSERT_EQ(h.dialog.OpenImageFile(test::WriteFile("shared.t64", SharedOffsetTape())),
+              OpenResult::Opened);
+    h.dialog.OnFileListHeaderClick(kColumnFileName);
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* hexLine;
+    } rows[] = {
+        {"empty", "\x01\x08", nullptr},
+        {"long", std::string("\x00\x10", 2) + "ABCD", "1000: 41 42 43 44"},
+        {"short", std::string("\x00\xc0", 2) + "AB", "c000: 41 42"},
+    };
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(rows[row].name);
+        ASSERT_EQ(h.window.ListItemText(row, kColumnFileName), rows[row].name);
+        const auto bytes = ReadListedFile(h.dialog, row, h.window);
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(std::string(bytes->begin(), bytes->end()), rows[row].bytes);
+        h.Select(row);
+        if (rows[row].hexLine) {
+            EXPECT_NE(h.Text(IDC_HEX_TEXT).find(rows[row].hexLine), std::string::npos)
+                << h.Text(IDC_HEX_TEXT);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace varnello::viewer

@@ -68,7 +68,7 @@ TEST(ListSortTest, EachColumnOrdersTheList) {
         for (int row = 0; row < h.window.ListItemCount(); ++row) {
             const auto original = std::find_if(
                 h.dialog.directoryRows().begin(), h.dialog.directoryRows().end(),
-                [&](const DirEntry& e) {
+                [&](const DirRow& e) {
                     return e.text[kColumnFileName] == h.window.ListItemText(row, kColumnFileName);
                 });
             ASSERT_NE(original, h.dialog.directoryRows().end());
