@@ -1,6 +1,7 @@
 // The header and directory of a D81, D80, D82, D64 or D71, read both from the image held in
-// memory and block by block from the file, which must agree. Faster than fuzz_image, so the
-// directory walk of each disk format gets many more runs.
+// memory and block by block from the file, which must agree; then the GEOS files of the
+// directory converted. Faster than fuzz_image, so the directory walk of each disk format gets
+// many more runs.
 //
 // Input: an option byte (the format, counted round D81, D80, D82, D64, D71), a size byte
 // (fuzz::SectorImageSize), then the blocks of the directory track and of the tracks nearest
@@ -12,6 +13,7 @@
 
 #include "disk/directory.h"
 #include "disk/file_blocks.h"
+#include "disk/geos_convert.h"
 #include "fuzz/fuzz_image_layout.h"
 #include "fuzz/no_system.h"
 
@@ -107,6 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const disk::Directory read = disk::ReadDirectory(fileBlocks);
     if (fileBlocks.failed() || !Same(held, read))
         __builtin_trap();
+    for (const disk::DirectoryEntry& entry : held.entries)
+        disk::ConvertGeosFile(image, entry);
 
     for (size_t i = 0; i < blocks; ++i) {
         const size_t offset = static_cast<size_t>(disk.order[i]);

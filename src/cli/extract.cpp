@@ -88,22 +88,26 @@ int RunExtract(const Options& options) {
         prefix += '/';
     int status = kExitOk;
     for (const int row : rows) {
-        const std::optional<std::vector<uint8_t>> bytes =
-            viewer::ReadListedFile(session.dialog(), row, session.window());
+        const std::optional<viewer::CMyVarnelloDlg::FileOut> file =
+            viewer::ReadFileOut(session.dialog(), row, session.window());
         const viewer::ListedEntry* entry = viewer::ListedEntryOf(session.dialog(), row);
-        if (!bytes || entry == nullptr) {
+        if (!file || entry == nullptr) {
             status = kExitFailure;
             continue;
         }
         std::string contents = options.p00 ? viewer::Pc64Header(session.dialog(), row) : "";
-        contents.append(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+        contents += file->bytes;
         const std::string stem = viewer::SafeStem(entry->name);
-        const std::string name = viewer::SafeFileName(*entry);
+        const std::string& name = file->name;
+        // A Convert file is a program file: in a PC64 file it is "name.p00".
+        viewer::ListedEntry program = *entry;
+        program.type = "prg";
+        const viewer::ListedEntry* typed = file->geosConvert ? &program : entry;
         const std::optional<std::string> written =
             options.p00
                 ? WriteUnderFreeName(
                       prefix, contents,
-                      [&](int n) { return stem + viewer::Pc64Extension(*entry, n); }, kPc64Numbers)
+                      [&](int n) { return stem + viewer::Pc64Extension(*typed, n); }, kPc64Numbers)
                 : WriteUnderFreeName(
                       prefix, contents, [&](int n) { return viewer::NumberedName(name, n); },
                       INT_MAX);

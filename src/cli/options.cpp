@@ -27,7 +27,8 @@ constexpr const char* kUsageHead =
 constexpr const char* kUsageTail =
     "  extract write the files of the image, or of the rows given, into the current folder:\n"
     "         each under its name made safe for any file system, its type as extension\n"
-    "         (name.prg, name.seq); a name already taken gets a number: \"name (1).prg\"\n"
+    "         (name.prg, name.seq), a GEOS file whole as a Convert file (name.cvt); a name\n"
+    "         already taken gets a number: \"name (1).prg\"\n"
     "  map    draw the block map of IMAGE as a PNG picture, the blocks of the file in row ROW\n"
     "         marked in the order they are read\n"
     "  --yes  answer Yes to the questions about doubtful images (default: No)\n"

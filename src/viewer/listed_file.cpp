@@ -2,8 +2,10 @@
 
 #include "disk/directory.h"
 #include "disk/disk_image.h"
+#include "disk/geos_convert.h"
 #include "viewer/file_read.h"
 #include "viewer/first_block.h"
+#include "viewer/safe_name.h"
 
 namespace varnello::viewer {
 
@@ -60,6 +62,33 @@ std::optional<std::vector<uint8_t>> ReadListedFile(const CMyVarnelloDlg& dialog,
     if (length <= 0)
         return std::vector<uint8_t>();
     return std::vector<uint8_t>(file.bytes.begin(), file.bytes.begin() + length);
+}
+
+std::optional<CMyVarnelloDlg::FileOut> ReadFileOut(const CMyVarnelloDlg& dialog, int row,
+                                                   platform::MessageBoxHost& host) {
+    const std::optional<size_t> index = EntryIndex(dialog, row);
+    if (!index)
+        return std::nullopt;
+    const ListedEntry& entry = dialog.listing().entries[*index];
+    EntryValues first;
+    first.firstTrack = entry.track.value_or(0);
+    first.firstSector = entry.sector.value_or(0);
+    // A first block that cannot be read gets the views' message from ReadListedFile.
+    if (entry.track && CheckFirstBlock(dialog.image(), first) == FirstBlock::Readable) {
+        if (const std::optional<disk::ConvertedFile> converted =
+                disk::ConvertGeosFile(dialog.image(), dialog.directory().entries[*index])) {
+            if (converted->read.end != disk::ChainEnd::LastBlock)
+                host.MessageBox(ChainEndMessage(converted->read),
+                                platform::MessageBoxKind::OkWarning);
+            return CMyVarnelloDlg::FileOut{
+                SafeStem(entry.name) + ".cvt",
+                std::string(converted->bytes.begin(), converted->bytes.end()), true};
+        }
+    }
+    const std::optional<std::vector<uint8_t>> bytes = ReadListedFile(dialog, row, host);
+    if (!bytes)
+        return std::nullopt;
+    return CMyVarnelloDlg::FileOut{SafeFileName(entry), std::string(bytes->begin(), bytes->end())};
 }
 
 std::string Pc64Header(const CMyVarnelloDlg& dialog, int row) {

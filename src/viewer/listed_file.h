@@ -20,6 +20,13 @@ const ListedEntry* ListedEntryOf(const CMyVarnelloDlg& dialog, int row);
 std::optional<std::vector<uint8_t>> ReadListedFile(const CMyVarnelloDlg& dialog, int row,
                                                    platform::MessageBoxHost& host);
 
+// The file of row `row` as it leaves the image for a host file: a GEOS file as a Convert file
+// under its safe stem and ".cvt", any other as ReadListedFile reads it under SafeFileName. A
+// broken chain gives its warning through `host` and the bytes read up to the break; nothing,
+// after the views' message, when the file cannot be read.
+std::optional<CMyVarnelloDlg::FileOut> ReadFileOut(const CMyVarnelloDlg& dialog, int row,
+                                                   platform::MessageBoxHost& host);
+
 // The 26-byte header of a PC64 file (.p00, .s00, ...) that keeps the exact Commodore name of
 // row `row`: "C64File" and a 0, the 16 name bytes with the 0xA0 padding as 0, a 0, and the
 // record length of a REL file (0 for the others). Empty for a row that names no entry.

@@ -61,13 +61,9 @@ void CMyVarnelloDlg::SaveAs(const char* title, const char* filter, const std::st
 }
 
 std::optional<CMyVarnelloDlg::FileOut> CMyVarnelloDlg::OnFileListDrag(int row) {
-    const ListedEntry* entry = ListedEntryOf(*this, row);
-    if (!m_image->loaded || entry == nullptr)
+    if (!m_image->loaded)
         return std::nullopt;
-    const std::optional<std::vector<uint8_t>> bytes = ReadListedFile(*this, row, window_);
-    if (!bytes)
-        return std::nullopt;
-    return FileOut{SafeFileName(*entry), std::string(bytes->begin(), bytes->end())};
+    return ReadFileOut(*this, row, window_);
 }
 
 void CMyVarnelloDlg::OnSaveFileAs() {

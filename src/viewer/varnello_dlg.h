@@ -84,15 +84,16 @@ class CMyVarnelloDlg {
     void OnFileClose();
     void OnFileExit();
     void OnHelpAbout();
-    // File > Save File As: the selected file's bytes, as `cat` writes them. File > Save View As:
-    // the shown view as UTF-8 text, or the page of a BASIC listing.
+    // File > Save File As: the selected file as it leaves the image (ReadFileOut). File > Save
+    // View As: the shown view as UTF-8 text, or the page of a BASIC listing.
     void OnSaveFileAs();
     void OnSaveViewAs();
-    // A row dragged out of the list: its file's bytes (as `cat` writes them) and safe name,
-    // for the window to hand over; nothing, after the views' message, when it cannot be read.
+    // A row dragged out of the list: its file as it leaves the image and its safe name, for the
+    // window to hand over; nothing, after the views' message, when it cannot be read.
     struct FileOut {
         std::string name;
         std::string bytes;
+        bool geosConvert = false;  // a GEOS file written as a Convert file
     };
     std::optional<FileOut> OnFileListDrag(int row);
     void OnDropFiles(const std::vector<std::string>& paths);

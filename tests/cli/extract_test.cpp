@@ -8,6 +8,7 @@
 
 #include "support/cli_runner.h"
 #include "support/corpus.h"
+#include "support/geos_disk.h"
 #include "support/image_builder.h"
 
 namespace varnello::test {
@@ -35,6 +36,7 @@ std::vector<std::string> NamesIn(const std::string& folder) {
     return names;
 }
 
+// GEOS files excepted: they leave the image as Convert files (name.cvt).
 TEST(ExtractTest, EveryRowOfEveryCorpusFileHoldsWhatCatWrites) {
     std::vector<std::string> files = CorpusFiles();
     for (const std::string& file : CorpusFormatFiles())
@@ -42,6 +44,7 @@ TEST(ExtractTest, EveryRowOfEveryCorpusFileHoldsWhatCatWrites) {
     if (files.empty())
         GTEST_SKIP() << "no corpus files in " << VARNELLO_CORPUS_DIR;
     int compared = 0;
+    int geos = 0;
     for (const std::string& image : files) {
         SCOPED_TRACE(image);
         const std::string folder = TempFolder();
@@ -58,7 +61,13 @@ TEST(ExtractTest, EveryRowOfEveryCorpusFileHoldsWhatCatWrites) {
                 continue;
             }
             ASSERT_LT(next, written.size()) << "row " << row;
-            EXPECT_TRUE(ReadFileBytes(written[next]) == cat.out) << written[next];
+            const std::string bytes = ReadFileBytes(written[next]);
+            if (written[next].ends_with(".cvt")) {
+                EXPECT_EQ(bytes.substr(30, 28), "PRG formatted GEOS file V1.0") << written[next];
+                ++geos;
+            } else {
+                EXPECT_TRUE(bytes == cat.out) << written[next];
+            }
             EXPECT_EQ(std::filesystem::path(written[next]).parent_path(), folder);
             ++next;
             ++compared;
@@ -68,6 +77,7 @@ TEST(ExtractTest, EveryRowOfEveryCorpusFileHoldsWhatCatWrites) {
         EXPECT_EQ(extract.status, failed ? 1 : 0) << extract.err;
     }
     EXPECT_GT(compared, 600);
+    EXPECT_GT(geos, 50);
 }
 
 // Names that clash or are unsafe on some file system.
@@ -172,6 +182,26 @@ TEST(ExtractTest, Pc64FilesReadBackWithTheExactName) {
         const std::string bytes = RunCli({"cat", image, std::to_string(row)}).out;
         EXPECT_EQ(RunCli({"cat", path, "0"}).out, bytes);
     }
+}
+
+// A GEOS file is written whole as name.cvt, or inside a PC64 file as name.p00; `cat` keeps
+// writing the entry's own chain, a record file's index block.
+TEST(ExtractTest, GeosFilesAreWrittenAsConvertFiles) {
+    GeosDisk geos = RecordFile();
+    const std::string image = geos.disk.Save("geos.d64");
+    const std::string folder = TempFolder();
+    const ProcessResult result = RunCli({"extract", "--to", folder, image});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "varnello-cli: wrote " + folder + "/geos file.cvt (1280 bytes)\n");
+    const std::string convert = ReadFileBytes(folder + "/geos file.cvt");
+    EXPECT_EQ(convert.substr(0, 30),
+              "\x83\0\0GEOS FILE\xa0\xa0\xa0\xa0\xa0\xa0\xa0\0\0\x01\x06"
+              "\x5d\x04\x1e\x0c\x05\x05\0"s);
+    EXPECT_EQ(RunCli({"cat", image, "0"}).out.size(), 254u);
+
+    const ProcessResult pc64 = RunCli({"extract", "--p00", "--to", folder, image});
+    ASSERT_EQ(pc64.status, 0) << pc64.err;
+    EXPECT_EQ(ReadFileBytes(folder + "/geos file.p00").substr(26), convert);
 }
 
 TEST(ExtractTest, AFolderThatTakesNoFilesIsAClearError) {

@@ -2,6 +2,7 @@
 // the items can be chosen.
 #include <gtest/gtest.h>
 
+#include "support/geos_disk.h"
 #include "support/viewer_fixture.h"
 #include "viewer/listed_file.h"
 #include "viewer/safe_name.h"
@@ -116,6 +117,52 @@ TEST(SaveAsTest, FailuresAreShownAndCancelWritesNothing) {
     // A failed save does not become the folder the next dialog starts in.
     h.dialog.OnSaveFileAs();
     EXPECT_EQ(h.window.saveFileDialogs().back().defaultPath, FolderOf(h.image) + "/text.seq");
+}
+
+// A GEOS record file leaves the image whole, as a Convert file named after it, by Save File As
+// and by a drag; a broken record chain warns as any broken file does and keeps what was read.
+// The views and `cat` keep reading the entry's own chain: the record index.
+TEST(SaveAsTest, GeosFilesLeaveAsConvertFiles) {
+    test::GeosDisk geos = test::RecordFile();
+    const struct {
+        bool broken;
+        size_t size;  // entry and info block, index, record 0 and record 2
+    } cases[] = {{false, 762 + 508 + 10}, {true, 762 + 254 + 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.broken);
+        if (c.broken)
+            geos.disk.SetLink({17, 2}, 40, 0);
+        ViewerHarness h;
+        h.files.folders.insert("/out");
+        const std::string image = geos.disk.Save("geos.d64");
+        ASSERT_EQ(h.dialog.OpenImageFile(image), OpenResult::Opened);
+        h.Select(0);
+        const std::optional<CMyVarnelloDlg::FileOut> dragged = h.dialog.OnFileListDrag(0);
+        ASSERT_TRUE(dragged);
+        EXPECT_EQ(dragged->name, "geos file.cvt");
+        EXPECT_TRUE(dragged->geosConvert);
+        EXPECT_EQ(dragged->bytes.size(), c.size);
+        EXPECT_EQ(dragged->bytes.substr(30, 28), "PRG formatted GEOS file V1.0");
+
+        h.window.saveFileAnswers.push_back("/out/saved.cvt");
+        h.dialog.OnSaveFileAs();
+        EXPECT_EQ(h.window.saveFileDialogs().at(0).defaultPath, FolderOf(image) + "/geos file.cvt");
+        EXPECT_EQ(h.files.files["/out/saved.cvt"], dragged->bytes);
+        if (c.broken) {
+            ASSERT_EQ(h.window.messages().size(), 2u);  // once for each
+            EXPECT_EQ(h.window.messages()[0].text,
+                      "Error reading file!\n\nInvalid track/sector.\n\nData may be inaccurate or "
+                      "incomplete.");
+            EXPECT_EQ(h.window.messages()[0].kind, platform::MessageBoxKind::OkWarning);
+        } else {
+            EXPECT_TRUE(h.window.messages().empty());
+        }
+
+        const std::optional<std::vector<uint8_t>> cat = ReadListedFile(h.dialog, 0, h.window);
+        ASSERT_TRUE(cat);
+        EXPECT_EQ(cat->size(), 254u);
+        EXPECT_EQ(cat->at(0), 17);
+    }
 }
 
 TEST(SaveAsTest, ItemsAreEnabledWhileARowIsShown) {
