@@ -70,11 +70,9 @@ std::optional<CMyVarnelloDlg::FileOut> ReadFileOut(const CMyVarnelloDlg& dialog,
     if (!index)
         return std::nullopt;
     const ListedEntry& entry = dialog.listing().entries[*index];
-    EntryValues first;
-    first.firstTrack = entry.track.value_or(0);
-    first.firstSector = entry.sector.value_or(0);
     // A first block that cannot be read gets the views' message from ReadListedFile.
-    if (entry.track && CheckFirstBlock(dialog.image(), first) == FirstBlock::Readable) {
+    if (entry.track && CheckFirstBlock(dialog.image(), *entry.track, entry.sector.value_or(0)) ==
+                           FirstBlock::Readable) {
         if (const std::optional<disk::ConvertedFile> converted =
                 disk::ConvertGeosFile(dialog.image(), dialog.directory().entries[*index])) {
             if (converted->read.end != disk::ChainEnd::LastBlock)
