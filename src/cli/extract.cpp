@@ -88,15 +88,18 @@ int RunExtract(const Options& options) {
         prefix += '/';
     int status = kExitOk;
     for (const int row : rows) {
-        const std::optional<std::vector<uint8_t>> bytes =
+        const std::optional<viewer::ListedFileBytes> file =
             viewer::ReadListedFile(session.dialog(), row, session.window());
         const viewer::ListedEntry* entry = viewer::ListedEntryOf(session.dialog(), row);
-        if (!bytes || entry == nullptr) {
+        if (!file || entry == nullptr) {
             status = kExitFailure;
             continue;
         }
+        // What was read before a bad block is written all the same.
+        if (file->readError)
+            status = kExitFailure;
         std::string contents = options.p00 ? viewer::Pc64Header(session.dialog(), row) : "";
-        contents.append(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+        contents.append(reinterpret_cast<const char*>(file->bytes.data()), file->bytes.size());
         const std::string stem = viewer::SafeStem(entry->name);
         const std::string name = viewer::SafeFileName(*entry);
         const std::optional<std::string> written =

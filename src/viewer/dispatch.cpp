@@ -14,6 +14,7 @@
 #include "render/vision_basic.h"
 #include "viewer/file_read.h"
 #include "viewer/first_block.h"
+#include "viewer/listed_file.h"
 #include "viewer/start_address.h"
 #include "viewer/varnello_dlg.h"
 
@@ -76,7 +77,7 @@ std::optional<CMyVarnelloDlg::SelectedFile> CMyVarnelloDlg::ReadSelectedFile(
     }
 
     return SelectedFile{
-        ReadFileChain(*m_image, entry.firstTrack, entry.firstSector, *m_fileData, window_),
+        ReadFileChain(*m_image, entry.firstTrack, entry.firstSector, *m_fileData, window_).length,
         swappedPetscii};
 }
 
@@ -88,6 +89,12 @@ void CMyVarnelloDlg::ShowSelectedFile(int enteredAddress) {
     if (!m_image->loaded) {
         ShowMessagePage("Nothing to display", false);
         return;
+    }
+    // A block count that disagrees with the file's chain is said after the status while the
+    // file is selected.
+    if (std::string warning = BlockCountWarning(*this, mark); warning != m_strFileWarning) {
+        m_strFileWarning = std::move(warning);
+        window_.SetControlText(IDC_STATUS, status());
     }
 
     DirEntry row;

@@ -11,9 +11,7 @@ int FirstOffset(const disk::DiskImage& image, const EntryValues& entry) {
     return disk::SectorOffset(image.layout(), entry.firstTrack, entry.firstSector);
 }
 
-}  // namespace
-
-FirstBlock CheckFirstBlock(const disk::DiskImage& image, const EntryValues& entry) {
+FirstBlock Check(const disk::DiskImage& image, const EntryValues& entry, bool findLabels) {
     const int offset = FirstOffset(image, entry);
     // A 1541 or 1571 addresses track 0 like track 1, so a sector it lacks is invalid there; the
     // other drives have no track 0 at all.
@@ -26,7 +24,7 @@ FirstBlock CheckFirstBlock(const disk::DiskImage& image, const EntryValues& entr
     if (offset == -1)
         return FirstBlock::Invalid;
     const std::optional<disk::DiskFormat> format = disk::DiskFormatOf(image.format);
-    if (format && entry.firstTrack == format->firstDirectory.track)
+    if (findLabels && format && entry.firstTrack == format->firstDirectory.track)
         return FirstBlock::DirectoryLabel;
     // A block beyond the end of a short image is as unreadable as one that does not exist.
     if (image.Block(offset).empty())
@@ -34,6 +32,16 @@ FirstBlock CheckFirstBlock(const disk::DiskImage& image, const EntryValues& entr
     if (image.BlockError(offset) != disk::SectorError::None)
         return FirstBlock::Unreadable;
     return FirstBlock::Readable;
+}
+
+}  // namespace
+
+FirstBlock CheckFirstBlock(const disk::DiskImage& image, const EntryValues& entry) {
+    return Check(image, entry, true);
+}
+
+FirstBlock CheckChainStart(const disk::DiskImage& image, const EntryValues& entry) {
+    return Check(image, entry, false);
 }
 
 std::string FirstBlockMessage(FirstBlock check, const disk::DiskImage& image,

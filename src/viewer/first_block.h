@@ -18,6 +18,10 @@ enum class FirstBlock {
 
 FirstBlock CheckFirstBlock(const disk::DiskImage& image, const EntryValues& entry);
 
+// The same for writing a file out, which follows the chain of an entry on the directory track
+// like any other (some disks keep programs there): never DirectoryLabel.
+FirstBlock CheckChainStart(const disk::DiskImage& image, const EntryValues& entry);
+
 // The message shown instead of the views of an entry whose first block cannot be read.
 std::string FirstBlockMessage(FirstBlock check, const disk::DiskImage& image,
                               const EntryValues& entry);

@@ -1,7 +1,9 @@
 #include "viewer/listed_file.h"
 
+#include "disk/block_use.h"
 #include "disk/directory.h"
 #include "disk/disk_image.h"
+#include "platform/text.h"
 #include "viewer/file_read.h"
 #include "viewer/first_block.h"
 
@@ -30,8 +32,8 @@ const ListedEntry* ListedEntryOf(const CMyVarnelloDlg& dialog, int row) {
     return index ? &dialog.listing().entries[*index] : nullptr;
 }
 
-std::optional<std::vector<uint8_t>> ReadListedFile(const CMyVarnelloDlg& dialog, int row,
-                                                   platform::MessageBoxHost& host) {
+std::optional<ListedFileBytes> ReadListedFile(const CMyVarnelloDlg& dialog, int row,
+                                              platform::MessageBoxHost& host) {
     const std::optional<size_t> found = EntryIndex(dialog, row);
     if (!found)
         return std::nullopt;
@@ -49,22 +51,46 @@ std::optional<std::vector<uint8_t>> ReadListedFile(const CMyVarnelloDlg& dialog,
         if (stored == nullptr)
             return std::nullopt;
         const int length = ReadStoredFile(dialog.image(), *stored, file);
-        return std::vector<uint8_t>(file.bytes.begin(), file.bytes.begin() + length);
+        return ListedFileBytes{{file.bytes.begin(), file.bytes.begin() + length}};
     }
     EntryValues values;
     values.firstTrack = *entry.track;
     values.firstSector = *entry.sector;
-    const FirstBlock check = CheckFirstBlock(dialog.image(), values);
+    const FirstBlock check = CheckChainStart(dialog.image(), values);
     if (check != FirstBlock::Readable) {
         host.MessageBox(FirstBlockMessage(check, dialog.image(), values),
                         platform::MessageBoxKind::OkError);
         return std::nullopt;
     }
-    const int length =
+    const disk::ChainRead read =
         ReadFileChain(dialog.image(), values.firstTrack, values.firstSector, file, host);
-    if (length <= 0)
-        return std::vector<uint8_t>();
-    return std::vector<uint8_t>(file.bytes.begin(), file.bytes.begin() + length);
+    ListedFileBytes out;
+    out.readError = read.end == disk::ChainEnd::Unreadable;
+    if (read.length > 0)
+        out.bytes.assign(file.bytes.begin(), file.bytes.begin() + read.length);
+    return out;
+}
+
+std::optional<int> HeldBlocksOf(const CMyVarnelloDlg& dialog, int row) {
+    const std::optional<size_t> index = EntryIndex(dialog, row);
+    if (!index || !dialog.image().loaded)
+        return std::nullopt;
+    const std::optional<disk::HeldBlocks> held =
+        disk::CountHeldBlocks(dialog.image(), dialog.directory().entries[*index]);
+    return held ? std::optional<int>(held->blocks) : std::nullopt;
+}
+
+std::string BlockCountWarning(const CMyVarnelloDlg& dialog, int row) {
+    const std::optional<size_t> index = EntryIndex(dialog, row);
+    if (!index || !dialog.image().loaded)
+        return {};
+    const disk::DirectoryEntry& entry = dialog.directory().entries[*index];
+    const std::optional<disk::HeldBlocks> held = disk::CountHeldBlocks(dialog.image(), entry);
+    if (!held || held->unreadable || held->blocks == entry.blocks)
+        return {};
+    return platform::Format(entry.blocks == 1 ? "%d block listed, %d in the chain"
+                                              : "%d blocks listed, %d in the chain",
+                            entry.blocks, held->blocks);
 }
 
 std::string Pc64Header(const CMyVarnelloDlg& dialog, int row) {

@@ -64,10 +64,11 @@ std::optional<CMyVarnelloDlg::FileOut> CMyVarnelloDlg::OnFileListDrag(int row) {
     const ListedEntry* entry = ListedEntryOf(*this, row);
     if (!m_image->loaded || entry == nullptr)
         return std::nullopt;
-    const std::optional<std::vector<uint8_t>> bytes = ReadListedFile(*this, row, window_);
-    if (!bytes)
+    // A file that ends at a block that cannot be read has warned; what was read goes out.
+    const std::optional<ListedFileBytes> file = ReadListedFile(*this, row, window_);
+    if (!file)
         return std::nullopt;
-    return FileOut{SafeFileName(*entry), std::string(bytes->begin(), bytes->end())};
+    return FileOut{SafeFileName(*entry), std::string(file->bytes.begin(), file->bytes.end())};
 }
 
 void CMyVarnelloDlg::OnSaveFileAs() {

@@ -49,12 +49,12 @@ TEST(SaveAsTest, SaveFileAsWritesWhatCatWritesUnderTheSafeName) {
     for (const int row : {0, 1}) {
         SCOPED_TRACE(row);
         h.Select(row);
-        const std::optional<std::vector<uint8_t>> bytes = ReadListedFile(h.dialog, row, h.window);
-        ASSERT_TRUE(bytes);
+        const std::optional<ListedFileBytes> file = ReadListedFile(h.dialog, row, h.window);
+        ASSERT_TRUE(file);
         const std::string path = row == 0 ? "/out/mine.prg" : "/out/text.seq";
         h.window.saveFileAnswers.push_back(path);
         h.dialog.OnSaveFileAs();
-        EXPECT_EQ(h.files.files[path], std::string(bytes->begin(), bytes->end()));
+        EXPECT_EQ(h.files.files[path], std::string(file->bytes.begin(), file->bytes.end()));
     }
     // The first dialog starts in the image's folder, the next in the folder saved to last.
     ASSERT_EQ(h.window.saveFileDialogs().size(), 2u);
