@@ -88,8 +88,8 @@ std::string BlockCountWarning(const CMyVarnelloDlg& dialog, int row) {
     const std::optional<disk::HeldBlocks> held = disk::CountHeldBlocks(dialog.image(), entry);
     if (!held || held->unreadable || held->blocks == entry.blocks)
         return {};
-    return platform::Format(entry.blocks == 1 ? "%d block listed, %d in the chain"
-                                              : "%d blocks listed, %d in the chain",
+    return platform::Format(entry.blocks == 1 ? "%d block listed, %d in the file"
+                                              : "%d blocks listed, %d in the file",
                             entry.blocks, held->blocks);
 }
 

@@ -32,7 +32,7 @@ std::optional<ListedFileBytes> ReadListedFile(const CMyVarnelloDlg& dialog, int 
 // container's file, a partition, first track 0).
 std::optional<int> HeldBlocksOf(const CMyVarnelloDlg& dialog, int row);
 
-// "13 blocks listed, 9 in the chain" when the directory's count of row `row` disagrees with the
+// "13 blocks listed, 9 in the file" when the directory's count of row `row` disagrees with the
 // blocks its file holds; empty when they agree, the row has no chain or a block of it cannot be
 // read (that error is the one reported).
 std::string BlockCountWarning(const CMyVarnelloDlg& dialog, int row);

@@ -73,7 +73,7 @@ TEST(CliTest, CatFollowsChainsFromTheDirectoryTrackAndWarnsOfWrongBlockCounts) {
     const ProcessResult label = RunCli({"cat", image, "2"});
     EXPECT_EQ(label.status, 0);
     EXPECT_EQ(label.out.size(), 254u + 254u);
-    EXPECT_EQ(label.err, "varnello-cli: 0 blocks listed, 2 in the chain\n");
+    EXPECT_EQ(label.err, "varnello-cli: 0 blocks listed, 2 in the file\n");
 
     // dir --json: the blocks each chain holds; null for a first block that does not exist.
     const std::vector<std::string> rows = Lines(RunCli({"dir", "--json", image}).out);

@@ -96,7 +96,7 @@ TEST_F(DispatchTest, EntriesWithoutReadableDataShowAMessage) {
         // The label's entry leads to the header block and the directory block after it.
         {{.first = {18, 0}, .name = "LABEL"},
          "Nothing to display (probable directory label)",
-         "Ok; 1 block listed, 2 in the chain"},
+         "Ok; 1 block listed, 2 in the file"},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         disk_.SetEntry(1, static_cast<int>(i) + 1, cases[i].entry);

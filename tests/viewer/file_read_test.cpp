@@ -112,7 +112,7 @@ TEST(BlockCountWarningTest, StatusLineWhileTheFileIsSelected) {
     test::ViewerHarness h;
     ASSERT_EQ(h.dialog.OpenImageFile(disk.disk.Save("counts.d64")), OpenResult::Opened);
     h.Select(0);
-    EXPECT_EQ(h.dialog.status(), "Machine language; 4 blocks listed, 1 in the chain");
+    EXPECT_EQ(h.dialog.status(), "Machine language; 4 blocks listed, 1 in the file");
     EXPECT_EQ(h.window.ControlText(IDC_STATUS), h.dialog.status());
     // The warning goes with its file.
     h.Select(1);
