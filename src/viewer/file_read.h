@@ -18,8 +18,8 @@ const char* SectorErrorText(disk::SectorError error);
 // "Track 17, sector 3 could not be read: data block checksum wrong"
 std::string UnreadableBlockText(int track, int sector, disk::SectorError error);
 
-// The message box for a chain that ended at a bad link, a repeated block or a block that could
-// not be decoded; empty otherwise.
+// The message box for a chain that ended at a bad link, a repeated block or a block that cannot
+// be read; empty otherwise.
 std::string ChainEndMessage(const disk::ChainRead& read);
 
 // disk::ReadFileChain, warning through `host` when the chain ends early.

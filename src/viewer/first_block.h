@@ -13,7 +13,7 @@ enum class FirstBlock {
     Invalid,         // no such block, or beyond the end of a short image
     NoData,          // track 0
     DirectoryLabel,  // the directory track: the directory itself, so the entry is probably a label
-    Unreadable,      // a block of a G64 or G71 that could not be decoded
+    Unreadable,      // a block that cannot be read: not decoded, or marked by its error byte
 };
 
 FirstBlock CheckFirstBlock(const disk::DiskImage& image, const EntryValues& entry);
