@@ -88,9 +88,9 @@ std::string BlockCountWarning(const CMyVarnelloDlg& dialog, int row) {
     const std::optional<disk::HeldBlocks> held = disk::CountHeldBlocks(dialog.image(), entry);
     if (!held || held->unreadable || held->blocks == entry.blocks)
         return {};
-    return platform::Format(entry.blocks == 1 ? "%d block listed, %d in the file"
-                                              : "%d blocks listed, %d in the file",
-                            entry.blocks, held->blocks);
+    return platform::Format(
+        entry.blocks == 1 ? "%d block listed, %d in the file" : "%d blocks listed, %d in the file",
+        entry.blocks, held->blocks);
 }
 
 std::string Pc64Header(const CMyVarnelloDlg& dialog, int row) {
