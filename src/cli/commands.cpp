@@ -48,8 +48,10 @@ int RunDir(const Options& options) {
     if (options.json) {
         std::string out;
         for (size_t row = 0; row < rows.size(); ++row) {
+            const std::optional<int> chainBlocks =
+                viewer::HeldBlocksOf(dialog, static_cast<int>(row));
             AppendJsonRow(out, options.image, static_cast<int>(row), listing,
-                          listing.entries.at(static_cast<size_t>(rows[row].entry)));
+                          listing.entries.at(static_cast<size_t>(rows[row].entry)), &chainBlocks);
         }
         Out(out);
         return status;
@@ -74,11 +76,18 @@ int RunCat(const Options& options) {
     Session session(options);
     if (const int status = OpenForRow(session, options); status != kExitOk)
         return status;
-    const std::optional<std::vector<uint8_t>> bytes =
+    const std::optional<viewer::ListedFileBytes> file =
         viewer::ReadListedFile(session.dialog(), options.row, session.window());
-    if (!bytes)
+    if (!file)
         return kExitFailure;
-    Out({reinterpret_cast<const char*>(bytes->data()), bytes->size()});
+    Out({reinterpret_cast<const char*>(file->bytes.data()), file->bytes.size()});
+    // The bytes read are written, but a file cut short at a bad block is a failure; a block
+    // count that disagrees only warns.
+    if (file->readError)
+        return kExitFailure;
+    if (const std::string warning = viewer::BlockCountWarning(session.dialog(), options.row);
+        !warning.empty())
+        Err("varnello-cli: " + warning + "\n");
     return kExitOk;
 }
 

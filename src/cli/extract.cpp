@@ -95,6 +95,9 @@ int RunExtract(const Options& options) {
             status = kExitFailure;
             continue;
         }
+        // What was read before a bad block is written all the same.
+        if (file->readError)
+            status = kExitFailure;
         std::string contents = options.p00 ? viewer::Pc64Header(session.dialog(), row) : "";
         contents += file->bytes;
         const std::string stem = viewer::SafeStem(entry->name);

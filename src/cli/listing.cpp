@@ -56,7 +56,8 @@ void AppendTextRow(std::string& out, const std::string& path, int row,
 }
 
 void AppendJsonRow(std::string& out, const std::string& path, int row,
-                   const viewer::ImageListing& listing, const viewer::ListedEntry& entry) {
+                   const viewer::ImageListing& listing, const viewer::ListedEntry& entry,
+                   const std::optional<int>* chainBlocks) {
     out += "{\"path\":";
     AppendJsonString(out, path);
     AppendKey(out, "row");
@@ -76,6 +77,10 @@ void AppendJsonRow(std::string& out, const std::string& path, int row,
     AppendJsonString(out, viewer::DiskStatus(listing));
     AppendKey(out, "blocks");
     out += std::to_string(entry.blocks);
+    if (chainBlocks != nullptr) {
+        AppendKey(out, "chain_blocks");
+        out += *chainBlocks ? std::to_string(**chainBlocks) : "null";
+    }
     AppendKey(out, "name");
     AppendJsonString(out, entry.name);
     AppendKey(out, "type");

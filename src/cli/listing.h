@@ -2,6 +2,7 @@
 // object per entry.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "viewer/dir_rows.h"
@@ -13,7 +14,10 @@ namespace varnello::cli {
 void AppendTextRow(std::string& out, const std::string& path, int row, const viewer::DirRow& texts);
 
 // One JSON object with the header's and the entry's values and the list's texts, ending in "\n".
+// `chainBlocks`, when given, is written as "chain_blocks" (null for an entry without a chain);
+// `ls` gives none, as it reads no chains.
 void AppendJsonRow(std::string& out, const std::string& path, int row,
-                   const viewer::ImageListing& listing, const viewer::ListedEntry& entry);
+                   const viewer::ImageListing& listing, const viewer::ListedEntry& entry,
+                   const std::optional<int>* chainBlocks = nullptr);
 
 }  // namespace varnello::cli

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "disk/block_maps.h"
+#include "disk/chain_walk.h"
 #include "disk/geometry.h"
 
 namespace varnello::disk {
@@ -115,46 +116,60 @@ std::vector<OwnedBlock> SystemBlocks(const DiskImage& image) {
             add(at.track, at.sector, SystemBlock::Map);
     }
     // The directory chain, as ReadDirectory walks it.
-    const int track = format->firstDirectory.track;
-    std::vector<bool> visited(static_cast<size_t>(SectorsOnTrack(layout, track)));
-    int sector = format->firstDirectory.sector;
-    while (true) {
-        const std::span<const uint8_t> block = BlockAt(image, layout, track, sector);
-        if (block.empty())
-            break;
-        visited[static_cast<size_t>(sector)] = true;
-        add(track, sector, SystemBlock::Directory);
-        const int nextSector = block[1];
-        if (block[0] != track || nextSector < format->firstDirectory.sector ||
-            static_cast<size_t>(nextSector) >= visited.size() ||
-            visited[static_cast<size_t>(nextSector)])
-            break;
-        sector = nextSector;
-    }
+    VisitedBlocks visited;
+    WalkChain(image, layout, format->firstDirectory.track, format->firstDirectory.sector, visited,
+              DirectoryChainRules(*format), [&](const ChainBlock& block) {
+                  blocks.push_back({BlockNumber(block.offset), SystemBlock::Directory});
+              });
     return blocks;
 }
 
 namespace {
 
-// Follows a chain of blocks from track/sector, appending each block read to `blocks` and
-// marking it in `seen`; stops at track 0, a link outside the image, a block already seen or one
-// that could not be decoded.
-void FollowChain(const DiskImage& image, int track, int sector, std::vector<bool>& seen,
-                 std::vector<int>& blocks) {
+// The blocks of an entry's chains in the order they are read; `visited` is shared by them.
+struct ChainedBlocks {
+    std::vector<int> blocks;
+    VisitedBlocks visited;
+    bool unreadable = false;  // a chain ended at a block that cannot be read
+};
+
+// Follows a chain of blocks from track/sector as ReadFileChain does, appending each block read.
+void FollowChain(const DiskImage& image, int track, int sector, ChainedBlocks& chains) {
+    const ChainStop stop = WalkChain(
+        image, image.layout(), track, sector, chains.visited, {},
+        [&](const ChainBlock& block) { chains.blocks.push_back(BlockNumber(block.offset)); });
+    chains.unreadable = chains.unreadable || stop.end == ChainEnd::Unreadable;
+}
+
+// The blocks of an entry's data, as EntryBlocks describes them.
+ChainedBlocks DataBlocks(const DiskImage& image, const DirectoryEntry& entry) {
     const Layout layout = image.layout();
-    // Every block is read at most once, so the walk ends however the links loop.
-    for (bool first = true; first || track != 0; first = false) {
-        const int offset = SectorOffset(layout, track, sector);
-        const std::span<const uint8_t> block = image.Block(offset);
-        const size_t number = static_cast<size_t>(BlockNumber(offset));
-        if (block.empty() || number >= seen.size() || seen[number] ||
-            image.BlockError(offset) != SectorError::None)
-            return;
-        seen[number] = true;
-        blocks.push_back(static_cast<int>(number));
-        track = block[0];
-        sector = block[1];
+    ChainedBlocks chains;
+    // A GEOS file's info block: bytes 21 and 22 of its directory entry, 16 after the name.
+    const bool geosFile = entry.geosType >= 1 && entry.geosType <= 14;  // the GEOS file types
+    const uint64_t at = static_cast<uint64_t>(entry.offset) + 16;
+    if (geosFile && image.Byte(at) != 0) {
+        const int offset = SectorOffset(layout, image.Byte(at), image.Byte(at + 1));
+        if (!image.Block(offset).empty() && image.BlockError(offset) == SectorError::None) {
+            chains.visited.Add(offset);
+            chains.blocks.push_back(BlockNumber(offset));
+        }
     }
+    const size_t chainStart = chains.blocks.size();
+    FollowChain(image, entry.firstTrack, entry.firstSector, chains);
+    // A GEOS record file (structure byte 1, 18 after the name) whose index block has the links
+    // 0x00 0xFF: the records' chains, track and sector pairs from byte 2.
+    const bool recordFile = geosFile && image.Byte(static_cast<uint64_t>(entry.offset) + 18) == 1;
+    if (recordFile && chains.blocks.size() == chainStart + 1) {
+        const std::span<const uint8_t> index = image.Block(chains.blocks[chainStart] * kBlockSize);
+        if (index[0] == 0x00 && index[1] == 0xFF) {
+            for (size_t j = 2; j + 1 < index.size(); j += 2) {
+                if (index[j] != 0)
+                    FollowChain(image, index[j], index[j + 1], chains);
+            }
+        }
+    }
+    return chains;
 }
 
 }  // namespace
@@ -163,10 +178,9 @@ std::vector<int> EntryBlocks(const DiskImage& image, const DirectoryEntry& entry
     if (entry.stored || IsContainer(image.format))
         return {};
     const Layout layout = image.layout();
-    std::vector<bool> seen(image.bytes.size() / kBlockSize);
-    std::vector<int> blocks;
     if (IsPartition(image, entry)) {
         // A range of whole blocks from the first, in track and sector order.
+        std::vector<int> blocks;
         const int first = SectorOffset(layout, entry.firstTrack, entry.firstSector);
         for (int i = 0; first >= 0 && i < entry.blocks; ++i) {
             const int offset = first + i * kBlockSize;
@@ -176,35 +190,24 @@ std::vector<int> EntryBlocks(const DiskImage& image, const DirectoryEntry& entry
         }
         return blocks;
     }
-    // No data, or a directory label: the program reads no chain from such an entry.
-    const std::optional<DiskFormat> format = DiskFormatOf(image.format, image.size);
-    if (entry.firstTrack == 0 || (format && entry.firstTrack == format->firstDirectory.track))
+    // No data: the program reads no chain from such an entry.
+    if (entry.firstTrack == 0)
         return {};
-    // A GEOS file's info block: bytes 21 and 22 of its directory entry, 16 after the name.
-    const bool geosFile = entry.geosType >= 1 && entry.geosType <= 14;  // the GEOS file types
-    if (geosFile) {
-        const uint64_t at = static_cast<uint64_t>(entry.offset) + 16;
-        const int offset = SectorOffset(layout, image.Byte(at), image.Byte(at + 1));
-        if (!image.Block(offset).empty() && image.BlockError(offset) == SectorError::None) {
-            seen[static_cast<size_t>(BlockNumber(offset))] = true;
-            blocks.push_back(BlockNumber(offset));
-        }
-    }
-    const size_t chainStart = blocks.size();
-    FollowChain(image, entry.firstTrack, entry.firstSector, seen, blocks);
-    // A GEOS record file (structure byte 1, 18 after the name) whose index block has the links
-    // 0x00 0xFF: the records' chains, track and sector pairs from byte 2.
-    const bool recordFile = geosFile && image.Byte(static_cast<uint64_t>(entry.offset) + 18) == 1;
-    if (recordFile && blocks.size() == chainStart + 1) {
-        const std::span<const uint8_t> index = image.Block(blocks[chainStart] * kBlockSize);
-        if (index[0] == 0x00 && index[1] == 0xFF) {
-            for (size_t j = 2; j + 1 < index.size(); j += 2) {
-                if (index[j] != 0)
-                    FollowChain(image, index[j], index[j + 1], seen, blocks);
-            }
-        }
-    }
-    return blocks;
+    return DataBlocks(image, entry).blocks;
+}
+
+std::optional<HeldBlocks> CountHeldBlocks(const DiskImage& image, const DirectoryEntry& entry) {
+    if (entry.stored || IsContainer(image.format) || IsPartition(image, entry) ||
+        entry.firstTrack == 0 ||
+        image.Block(SectorOffset(image.layout(), entry.firstTrack, entry.firstSector)).empty())
+        return std::nullopt;
+    ChainedBlocks chains = DataBlocks(image, entry);
+    // A relative file's side sectors are a chain of their own from bytes 21 and 22 of its
+    // entry, 16 after the name; the directory counts them with the file.
+    const uint64_t at = static_cast<uint64_t>(entry.offset) + 16;
+    if ((entry.type & 7) == 4 && image.Byte(at) != 0)
+        FollowChain(image, image.Byte(at), image.Byte(at + 1), chains);
+    return HeldBlocks{static_cast<int>(chains.blocks.size()), chains.unreadable};
 }
 
 }  // namespace varnello::disk

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "disk/directory.h"
@@ -46,12 +47,21 @@ struct OwnedBlock {
 std::vector<OwnedBlock> SystemBlocks(const DiskImage& image);
 
 // The block numbers of an entry in the order they are read, each inside the image and at most
-// once:
-// for a 1581 partition its range of blocks; none for an entry whose first track is 0 or the
-// directory track (a label); else a GEOS file's info block, then the chain from
-// the first block as ReadFileChain follows it (it stops at a bad link, a block already read or
-// one that could not be decoded), and for a GEOS record file whose first block is its record
-// index, each record's chain in turn.
+// once: for a 1581 partition its range of blocks; none for an entry whose first track is 0;
+// else a GEOS file's info block (when its track is not 0), then the chain from the first block as
+// ReadFileChain follows it (also from the directory track, as a file is written out; it stops at a
+// bad link, a block already read or one that cannot be read), and for a GEOS record file whose
+// first block is its record index, each record's chain in turn.
 std::vector<int> EntryBlocks(const DiskImage& image, const DirectoryEntry& entry);
+
+struct HeldBlocks {
+    int blocks = 0;
+    bool unreadable = false;  // a chain ended at a block that cannot be read: it may hold more
+};
+
+// The blocks an entry's file holds, to set against the directory's count: those of EntryBlocks
+// and a relative file's side sectors. None for an entry that has no chain: first track 0, a
+// first block that does not lie in the image, a 1581 partition, a container's file.
+std::optional<HeldBlocks> CountHeldBlocks(const DiskImage& image, const DirectoryEntry& entry);
 
 }  // namespace varnello::disk

@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "disk/block_maps.h"
+#include "disk/chain_walk.h"
 #include "disk/container_directory.h"
 #include "disk/file_blocks.h"
 #include "disk/geometry.h"
@@ -177,38 +178,23 @@ Directory ReadDisk(const Image& image, const DiskFormat& format,
         }
     }
 
-    // Walk the directory blocks of the directory track. Each sector is read at most once, so a
-    // looping chain ends, and the walk never leaves the track.
-    const int track = format.firstDirectory.track;
-    const int sectors = SectorsOnTrack(format.layout, track);
+    // The directory blocks of the directory track, each read at most once, as the chain leads.
     const int lastTrack = LastTrack(format.layout) == 42 ? kLastTrack : LastTrack(format.layout);
-    std::array<bool, 40> visited = {};
-    int sector = format.firstDirectory.sector;
-    while (true) {
-        const int blockOffset = SectorOffset(format.layout, track, sector);
-        const std::span<const uint8_t> block = image.Block(blockOffset);
-        if (block.empty())
-            break;
-        visited[static_cast<size_t>(sector)] = true;
-        for (int slot = 0; slot < 8; ++slot) {
-            const std::span<const uint8_t> entry =
-                block.subspan(32 * static_cast<size_t>(slot), 32);
-            if (entry[5] == 0x00 || entry[5] == 0x01 || entry[2] == 0x00)
-                continue;
-            if (entry[3] > lastTrack) {
-                dir.ok = false;
-                break;
-            }
-            dir.entries.push_back(MakeEntry(disk, entry, blockOffset, slot));
-        }
-        const int nextTrack = block[0];
-        const int nextSector = block[1];
-        if (nextTrack != track || nextSector < format.firstDirectory.sector ||
-            nextSector >= sectors || visited[static_cast<size_t>(nextSector)]) {
-            break;
-        }
-        sector = nextSector;
-    }
+    VisitedBlocks visited;
+    WalkChain(image, format.layout, format.firstDirectory.track, format.firstDirectory.sector,
+              visited, DirectoryChainRules(format), [&](const ChainBlock& block) {
+                  for (int slot = 0; slot < 8; ++slot) {
+                      const std::span<const uint8_t> entry =
+                          block.bytes.subspan(32 * static_cast<size_t>(slot), 32);
+                      if (entry[5] == 0x00 || entry[5] == 0x01 || entry[2] == 0x00)
+                          continue;
+                      if (entry[3] > lastTrack) {
+                          dir.ok = false;
+                          break;
+                      }
+                      dir.entries.push_back(MakeEntry(disk, entry, block.offset, slot));
+                  }
+              });
     dir.cpmDisk = !sub && IsCpmDisk(dir, format);
     if (dir.cpmDisk)
         dir.entries.clear();
@@ -227,10 +213,13 @@ Directory ReadDirectory(const DiskImage& image) {
     if (IsContainer(image.format))
         return ReadContainerDirectory(image);
     Directory dir = Read(image);
-    dir.unreadableBlocks = static_cast<int>(
-        std::count_if(image.errors.begin(), image.errors.end(),
-                      [](SectorError error) { return error != SectorError::None; }));
-    if (const std::optional<DiskFormat> format = DiskFormatOf(image.format)) {
+    // A D64's or D71's error bytes mark blocks too, but only a GCR image says it at opening, and
+    // only there does an undecodable first directory block leave the directory unread.
+    if (IsGcr(image.format)) {
+        dir.unreadableBlocks = static_cast<int>(
+            std::count_if(image.errors.begin(), image.errors.end(),
+                          [](SectorError error) { return error != SectorError::None; }));
+        const std::optional<DiskFormat> format = DiskFormatOf(image.format, image.size);
         const TrackSector first = format->firstDirectory;
         dir.directoryUnreadable = image.BlockError(SectorOffset(format->layout, first.track,
                                                                 first.sector)) != SectorError::None;

@@ -16,7 +16,8 @@ struct DiskImage {
     // A disk image's blocks: the file's bytes, or for G64 and G71 the blocks decoded from the
     // bit streams. A container's bytes as they are in the file.
     std::vector<uint8_t> bytes;
-    // G64 and G71: why each block of `bytes` could not be decoded; empty for other formats.
+    // Why each block of `bytes` cannot be read: G64 and G71 blocks that did not decode, D64 and
+    // D71 blocks whose error byte records a read error. Empty for other formats.
     std::vector<SectorError> errors;
     uint64_t size = 0;     // the file's real size, which may exceed what was read
     std::string fileName;  // the file's name: a loose program file is listed under it
@@ -36,8 +37,8 @@ struct DiskImage {
     // block does not lie wholly inside the image (a short image, or track 36+ of a D64).
     std::span<const uint8_t> Block(int offset) const;
 
-    // Why the block at `offset` could not be decoded; None for a sound block or a format
-    // without decoding.
+    // Why the block at `offset` cannot be read; None for a sound block or a format that records
+    // nothing of its blocks.
     SectorError BlockError(int offset) const;
 
     // The byte at `at`; 0 beyond the end of the image.

@@ -8,18 +8,6 @@ namespace varnello::disk {
 
 namespace {
 
-// Blocks handed out lie inside the image, so one flag per block of the image records which
-// blocks a chain has visited.
-class VisitedBlocks {
-  public:
-    explicit VisitedBlocks(const DiskImage& image) : seen_(image.bytes.size() / kBlockSize) {}
-    bool Contains(int offset) const { return seen_[static_cast<size_t>(offset / kBlockSize)]; }
-    void Add(int offset) { seen_[static_cast<size_t>(offset / kBlockSize)] = true; }
-
-  private:
-    std::vector<bool> seen_;
-};
-
 void Append(FileData& file, size_t at, std::span<const uint8_t> bytes) {
     if (file.bytes.size() < at + bytes.size()) {
         file.bytes.resize(at + bytes.size());
@@ -38,43 +26,23 @@ std::span<const uint8_t> FileData::Data(int count, bool noLoadAddress) const {
 }
 
 ChainRead ReadFileChain(const DiskImage& image, int firstTrack, int firstSector, FileData& file) {
-    const Layout layout = image.layout();
-    VisitedBlocks visited(image);
-    int offset = SectorOffset(layout, firstTrack, firstSector);
-    std::span<const uint8_t> block = image.Block(offset);
-    if (block.empty())
+    VisitedBlocks visited;
+    int total = 0;
+    const ChainStop stop = WalkChain(
+        image, image.layout(), firstTrack, firstSector, visited, {}, [&](const ChainBlock& block) {
+            Append(file, static_cast<size_t>(total), block.bytes.subspan(2));
+            total += kBlockDataSize;
+        });
+    if (stop.blocks == 0 && stop.end == ChainEnd::BadLink)
         return {};  // the caller checks the first block; nothing to read
-    visited.Add(offset);
-    Append(file, 0, block.subspan(2));
-    int total = kBlockDataSize;
-    int track = block[0];
-    int sector = block[1];
-    ChainEnd end = ChainEnd::LastBlock;
-
-    while (track != 0) {
-        offset = SectorOffset(layout, track, sector);
-        block = image.Block(offset);
-        if (block.empty()) {
-            end = ChainEnd::BadLink;
-            break;
-        }
-        if (visited.Contains(offset)) {
-            end = ChainEnd::RepeatedBlock;
-            break;
-        }
-        if (const SectorError error = image.BlockError(offset); error != SectorError::None) {
-            // Its bytes are not the file's: the read ends before it.
-            file.length = total;
-            return {total, ChainEnd::Unreadable, track, sector, error};
-        }
-        Append(file, static_cast<size_t>(total), block.subspan(2));
-        total += kBlockDataSize;
-        visited.Add(offset);
-        track = block[0];
-        sector = block[1];
+    if (stop.end == ChainEnd::Unreadable) {
+        // Its bytes are not the file's: the read ends before it.
+        file.length = total;
+        return {total, ChainEnd::Unreadable, stop.track, stop.sector, stop.error};
     }
-    file.length = total + sector - 255;
-    return {file.length, end};
+    // The sector byte of the last link read: the index of the last used byte.
+    file.length = total + stop.sector - 255;
+    return {file.length, stop.end};
 }
 
 std::optional<int> ReadGeosRecords(const DiskImage& image, int track, int sector, FileData& file) {
@@ -83,26 +51,19 @@ std::optional<int> ReadGeosRecords(const DiskImage& image, int track, int sector
     if (index.empty() || index[0] != 0x00 || index[1] != 0xFF)
         return std::nullopt;
 
-    VisitedBlocks visited(image);
+    VisitedBlocks visited;
     size_t pos = 0;
     for (int j = 2; j < kBlockSize; j += 2) {
-        int t = index[j];
-        int s = index[j + 1];
-        while (t != 0) {  // t 0: the end mark 0x00 0x00 or an empty record 0x00 0xFF
-            const int offset = SectorOffset(layout, t, s);
-            const std::span<const uint8_t> block = image.Block(offset);
-            if (block.empty() || visited.Contains(offset) ||
-                image.BlockError(offset) != SectorError::None)
-                break;
-            visited.Add(offset);
-            const int count = block[0] == 0 ? block[1] + 1 : 256;
+        // Track 0: the end mark 0x00 0x00 or an empty record 0x00 0xFF.
+        if (index[j] == 0)
+            continue;
+        WalkChain(image, layout, index[j], index[j + 1], visited, {}, [&](const ChainBlock& block) {
+            const int count = block.bytes[0] == 0 ? block.bytes[1] + 1 : 256;
             if (count > 2) {
-                Append(file, pos, block.subspan(2, static_cast<size_t>(count - 2)));
+                Append(file, pos, block.bytes.subspan(2, static_cast<size_t>(count - 2)));
                 pos += static_cast<size_t>(count - 2);
             }
-            t = block[0];
-            s = block[1];
-        }
+        });
     }
     file.length = static_cast<int>(pos);
     return file.length;

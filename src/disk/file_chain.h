@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "disk/chain_walk.h"
 #include "disk/disk_image.h"
 #include "disk/sector_error.h"
 
@@ -26,14 +27,6 @@ struct FileData {
     std::span<const uint8_t> Data(int count, bool noLoadAddress) const;
 };
 
-// How a chain of blocks ended.
-enum class ChainEnd {
-    LastBlock,      // at a block whose link track is 0
-    BadLink,        // at a link to a block that does not exist or lies beyond the image's end
-    RepeatedBlock,  // at a link to a block already read: the chain loops
-    Unreadable,     // at a block of a G64 or G71 that could not be decoded
-};
-
 struct ChainRead {
     int length = 0;
     ChainEnd end = ChainEnd::LastBlock;
@@ -45,17 +38,17 @@ struct ChainRead {
 
 // Follows the chain from the first block, which the caller has checked to be valid and
 // inside the image. A link to a block that does not exist or lies beyond the end of the image,
-// to a block already read, or to a block that could not be decoded stops the read; `end` says
-// which. The length is 254 per block
-// before the last plus the last block's link sector byte minus 1 (0 when the first block
-// cannot be read).
+// to a block already read, or to a block that cannot be read (not decoded, or marked bad by its
+// error byte) stops the read; `end` says which. The length is 254 per block before the last
+// plus the last block's link sector byte minus 1; at a block that cannot be read, 254 per block
+// read. 0 when the first block does not lie in the image.
 ChainRead ReadFileChain(const DiskImage& image, int firstTrack, int firstSector, FileData& file);
 
 // A GEOS record file: an index block with link bytes 0x00 0xFF whose pairs name the record
 // chains. Appends the records' used bytes to `file` one after the other and returns their
 // total, or nothing when the block is not such an index block (the file is then read as an
-// ordinary chain). A record chain that leaves the image or meets a block already gathered ends
-// there, silently.
+// ordinary chain). A record chain that leaves the image, meets a block already gathered or one
+// that cannot be read ends there, silently.
 std::optional<int> ReadGeosRecords(const DiskImage& image, int track, int sector, FileData& file);
 
 }  // namespace varnello::disk

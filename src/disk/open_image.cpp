@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "disk/block_use.h"
 #include "disk/container_directory.h"
 #include "disk/containers.h"
 #include "disk/gcr_image.h"
@@ -113,6 +114,12 @@ LoadResult LoadImage(const std::string& path, ImageFormat format, uint64_t size,
             image.Release();
             return {.load = Load::BadSignature, .container = container.check};
         }
+    } else {
+        // Blocks whose error byte records a read error are as unreadable as undecoded ones.
+        const std::vector<uint8_t> errorBytes = ReadErrorBytes(image);
+        image.errors.resize(errorBytes.size());
+        std::transform(errorBytes.begin(), errorBytes.end(), image.errors.begin(),
+                       ErrorOfErrorByte);
     }
     image.loaded = true;
     return {.load = Load::Loaded};

@@ -1,4 +1,5 @@
-// Why a block of a disk recorded as GCR bit streams could not be read.
+// Why a block of a disk could not be read: a G64's or G71's block that did not decode, or a
+// D64's or D71's block whose error byte records a read error of the drive.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,17 @@ enum class SectorError : uint8_t {
     DataNotFound,    // a header, but no data block after it
     DataChecksum,    // the data block's checksum is wrong
     BadCode,         // the data block holds a GCR code that stands for no value
+    // The error byte names the drive's error: 20, 21, 22, 23, 27, 29 or 74.
+    Error20,  // header block not found (byte 0x02)
+    Error21,  // no sync mark (0x03)
+    Error22,  // data block not found (0x04)
+    Error23,  // data block checksum wrong (0x05)
+    Error27,  // header block checksum wrong (0x09)
+    Error29,  // disk ID mismatch (0x0B)
+    Error74,  // drive not ready (0x0F)
 };
+
+// The error of an error byte: None for 0x00, 0x01 and the codes that are no read error.
+SectorError ErrorOfErrorByte(uint8_t code);
 
 }  // namespace varnello::disk

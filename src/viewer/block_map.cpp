@@ -12,24 +12,18 @@ namespace varnello::viewer {
 
 namespace {
 
-// What an error byte of a D64 or D71 stands for: the drive's error number and its meaning.
+// What an error byte of a D64 or D71 that is no read error stands for: the drive's error number
+// and its meaning. The read errors are the image's block errors (SectorErrorText).
 std::string ErrorByteText(uint8_t code) {
     struct Known {
         uint8_t code;
         const char* text;
     };
     static constexpr Known kKnown[] = {
-        {0x02, "20, header block not found"},
-        {0x03, "21, no sync mark"},
-        {0x04, "22, data block not found"},
-        {0x05, "23, data block checksum wrong"},
         {0x06, "24, byte decoding error"},
         {0x07, "25, write verify error"},
         {0x08, "26, write protected"},
-        {0x09, "27, header block checksum wrong"},
         {0x0A, "28, write error"},
-        {0x0B, "29, disk ID mismatch"},
-        {0x0F, "74, drive not ready"},
     };
     for (const Known& known : kKnown) {
         if (known.code == code)
@@ -88,11 +82,11 @@ BlockMap MakeBlockMap(const CMyVarnelloDlg& dialog, int row) {
         cell.use = use == disk::Allocation::Free   ? CellUse::Free
                    : use == disk::Allocation::Used ? CellUse::Used
                                                    : CellUse::Unmapped;
-        if (i < errorBytes.size() && IsBadErrorByte(errorBytes[i]))
-            cell.problem = ErrorByteText(errorBytes[i]);
         const disk::SectorError error = image.BlockError(static_cast<int>(i) * disk::kBlockSize);
         if (error != disk::SectorError::None)
             cell.problem = SectorErrorText(error);
+        else if (i < errorBytes.size() && IsBadErrorByte(errorBytes[i]))
+            cell.problem = ErrorByteText(errorBytes[i]);
     }
     const auto own = [&map](int block, int owner) {
         if (block >= 0 && static_cast<size_t>(block) < map.cells.size() &&

@@ -14,6 +14,7 @@
 #include "render/vision_basic.h"
 #include "viewer/file_read.h"
 #include "viewer/first_block.h"
+#include "viewer/listed_file.h"
 #include "viewer/start_address.h"
 #include "viewer/varnello_dlg.h"
 
@@ -91,7 +92,7 @@ std::optional<CMyVarnelloDlg::SelectedFile> CMyVarnelloDlg::ReadSelectedFile(
     }
 
     return SelectedFile{
-        ReadFileChain(*m_image, entry.firstTrack, entry.firstSector, *m_fileData, window_),
+        ReadFileChain(*m_image, entry.firstTrack, entry.firstSector, *m_fileData, window_).length,
         swappedPetscii};
 }
 
@@ -106,6 +107,12 @@ void CMyVarnelloDlg::ShowSelectedFile(int enteredAddress) {
     }
     if (static_cast<size_t>(mark) >= listRows().size())
         return;
+    // A block count that disagrees with the file's chain is said after the status while the
+    // file is selected.
+    if (std::string warning = BlockCountWarning(*this, mark); warning != m_strFileWarning) {
+        m_strFileWarning = std::move(warning);
+        window_.SetControlText(IDC_STATUS, status());
+    }
     const DirRow& row = listRows()[static_cast<size_t>(mark)];
     // Rows that open or leave a 1581 sub-directory. A partition is a range of blocks, not a
     // chain: none of it is read as a file.

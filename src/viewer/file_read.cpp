@@ -19,6 +19,20 @@ const char* SectorErrorText(disk::SectorError error) {
             return "data block checksum wrong";
         case disk::SectorError::BadCode:
             return "data block holds an invalid GCR code";
+        case disk::SectorError::Error20:
+            return "error 20, header block not found";
+        case disk::SectorError::Error21:
+            return "error 21, no sync mark";
+        case disk::SectorError::Error22:
+            return "error 22, data block not found";
+        case disk::SectorError::Error23:
+            return "error 23, data block checksum wrong";
+        case disk::SectorError::Error27:
+            return "error 27, header block checksum wrong";
+        case disk::SectorError::Error29:
+            return "error 29, disk ID mismatch";
+        case disk::SectorError::Error74:
+            return "error 74, drive not ready";
         case disk::SectorError::None:
             break;
     }
@@ -49,12 +63,12 @@ std::string ChainEndMessage(const disk::ChainRead& read) {
     return "";
 }
 
-int ReadFileChain(const disk::DiskImage& image, int firstTrack, int firstSector,
-                  disk::FileData& file, platform::MessageBoxHost& host) {
+disk::ChainRead ReadFileChain(const disk::DiskImage& image, int firstTrack, int firstSector,
+                              disk::FileData& file, platform::MessageBoxHost& host) {
     const disk::ChainRead read = disk::ReadFileChain(image, firstTrack, firstSector, file);
     if (read.end != disk::ChainEnd::LastBlock)
         host.MessageBox(ChainEndMessage(read), platform::MessageBoxKind::OkWarning);
-    return read.length;
+    return read;
 }
 
 int ReadStoredFile(const disk::DiskImage& image, const disk::ContainerEntry& stored,

@@ -11,19 +11,20 @@
 
 namespace varnello::viewer {
 
-// Why a block of a G64 or G71 could not be decoded, in a few words.
+// Why a block could not be read, in a few words: a G64's or G71's decoding, or the drive's
+// error a D64's or D71's error byte records.
 const char* SectorErrorText(disk::SectorError error);
 
 // "Track 17, sector 3 could not be read: data block checksum wrong"
 std::string UnreadableBlockText(int track, int sector, disk::SectorError error);
 
-// The message box for a chain that ended at a bad link, a repeated block or a block that could
-// not be decoded; empty otherwise.
+// The message box for a chain that ended at a bad link, a repeated block or a block that cannot
+// be read; empty otherwise.
 std::string ChainEndMessage(const disk::ChainRead& read);
 
-// disk::ReadFileChain, warning through `host` when the chain ends early. Returns the length.
-int ReadFileChain(const disk::DiskImage& image, int firstTrack, int firstSector,
-                  disk::FileData& file, platform::MessageBoxHost& host);
+// disk::ReadFileChain, warning through `host` when the chain ends early.
+disk::ChainRead ReadFileChain(const disk::DiskImage& image, int firstTrack, int firstSector,
+                              disk::FileData& file, platform::MessageBoxHost& host);
 
 // Copies a container's file into `file`, load address first. Returns the length.
 int ReadStoredFile(const disk::DiskImage& image, const disk::ContainerEntry& stored,

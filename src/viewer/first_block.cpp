@@ -5,7 +5,9 @@
 
 namespace varnello::viewer {
 
-FirstBlock CheckFirstBlock(const disk::DiskImage& image, int track, int sector) {
+namespace {
+
+FirstBlock Check(const disk::DiskImage& image, int track, int sector, bool findLabels) {
     const int offset = disk::SectorOffset(image.layout(), track, sector);
     // A 1541 or 1571 addresses track 0 like track 1, so a sector it lacks is invalid there; the
     // other drives have no track 0 at all.
@@ -18,7 +20,7 @@ FirstBlock CheckFirstBlock(const disk::DiskImage& image, int track, int sector) 
     if (offset == -1)
         return FirstBlock::Invalid;
     const std::optional<disk::DiskFormat> format = disk::DiskFormatOf(image.format, image.size);
-    if (format && track == format->firstDirectory.track)
+    if (findLabels && format && track == format->firstDirectory.track)
         return FirstBlock::DirectoryLabel;
     // A block beyond the end of a short image is as unreadable as one that does not exist.
     if (image.Block(offset).empty())
@@ -26,6 +28,16 @@ FirstBlock CheckFirstBlock(const disk::DiskImage& image, int track, int sector) 
     if (image.BlockError(offset) != disk::SectorError::None)
         return FirstBlock::Unreadable;
     return FirstBlock::Readable;
+}
+
+}  // namespace
+
+FirstBlock CheckFirstBlock(const disk::DiskImage& image, int track, int sector) {
+    return Check(image, track, sector, true);
+}
+
+FirstBlock CheckChainStart(const disk::DiskImage& image, int track, int sector) {
+    return Check(image, track, sector, false);
 }
 
 std::string FirstBlockMessage(FirstBlock check, const disk::DiskImage& image, int track,

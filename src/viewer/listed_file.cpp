@@ -1,8 +1,10 @@
 #include "viewer/listed_file.h"
 
+#include "disk/block_use.h"
 #include "disk/directory.h"
 #include "disk/disk_image.h"
 #include "disk/geos_convert.h"
+#include "platform/text.h"
 #include "viewer/file_read.h"
 #include "viewer/first_block.h"
 #include "viewer/safe_name.h"
@@ -32,8 +34,8 @@ const ListedEntry* ListedEntryOf(const CMyVarnelloDlg& dialog, int row) {
     return index ? &dialog.listing().entries[*index] : nullptr;
 }
 
-std::optional<std::vector<uint8_t>> ReadListedFile(const CMyVarnelloDlg& dialog, int row,
-                                                   platform::MessageBoxHost& host) {
+std::optional<ListedFileBytes> ReadListedFile(const CMyVarnelloDlg& dialog, int row,
+                                              platform::MessageBoxHost& host) {
     const std::optional<size_t> found = EntryIndex(dialog, row);
     if (!found)
         return std::nullopt;
@@ -48,20 +50,44 @@ std::optional<std::vector<uint8_t>> ReadListedFile(const CMyVarnelloDlg& dialog,
     disk::FileData file;
     if (const auto& stored = dialog.directory().entries[index].stored) {
         const int length = ReadStoredFile(dialog.image(), *stored, file);
-        return std::vector<uint8_t>(file.bytes.begin(), file.bytes.begin() + length);
+        return ListedFileBytes{{file.bytes.begin(), file.bytes.begin() + length}};
     }
     const int track = *entry.track;
     const int sector = *entry.sector;
-    const FirstBlock check = CheckFirstBlock(dialog.image(), track, sector);
+    const FirstBlock check = CheckChainStart(dialog.image(), track, sector);
     if (check != FirstBlock::Readable) {
         host.MessageBox(FirstBlockMessage(check, dialog.image(), track, sector),
                         platform::MessageBoxKind::OkError);
         return std::nullopt;
     }
-    const int length = ReadFileChain(dialog.image(), track, sector, file, host);
-    if (length <= 0)
-        return std::vector<uint8_t>();
-    return std::vector<uint8_t>(file.bytes.begin(), file.bytes.begin() + length);
+    const disk::ChainRead read = ReadFileChain(dialog.image(), track, sector, file, host);
+    ListedFileBytes out;
+    out.readError = read.end == disk::ChainEnd::Unreadable;
+    if (read.length > 0)
+        out.bytes.assign(file.bytes.begin(), file.bytes.begin() + read.length);
+    return out;
+}
+
+std::optional<int> HeldBlocksOf(const CMyVarnelloDlg& dialog, int row) {
+    const std::optional<size_t> index = EntryIndex(dialog, row);
+    if (!index || !dialog.image().loaded)
+        return std::nullopt;
+    const std::optional<disk::HeldBlocks> held =
+        disk::CountHeldBlocks(dialog.image(), dialog.directory().entries[*index]);
+    return held ? std::optional<int>(held->blocks) : std::nullopt;
+}
+
+std::string BlockCountWarning(const CMyVarnelloDlg& dialog, int row) {
+    const std::optional<size_t> index = EntryIndex(dialog, row);
+    if (!index || !dialog.image().loaded)
+        return {};
+    const disk::DirectoryEntry& entry = dialog.directory().entries[*index];
+    const std::optional<disk::HeldBlocks> held = disk::CountHeldBlocks(dialog.image(), entry);
+    if (!held || held->unreadable || held->blocks == entry.blocks)
+        return {};
+    return platform::Format(
+        entry.blocks == 1 ? "%d block listed, %d in the file" : "%d blocks listed, %d in the file",
+        entry.blocks, held->blocks);
 }
 
 std::optional<CMyVarnelloDlg::FileOut> ReadFileOut(const CMyVarnelloDlg& dialog, int row,
@@ -71,7 +97,7 @@ std::optional<CMyVarnelloDlg::FileOut> ReadFileOut(const CMyVarnelloDlg& dialog,
         return std::nullopt;
     const ListedEntry& entry = dialog.listing().entries[*index];
     // A first block that cannot be read gets the views' message from ReadListedFile.
-    if (entry.track && CheckFirstBlock(dialog.image(), *entry.track, entry.sector.value_or(0)) ==
+    if (entry.track && CheckChainStart(dialog.image(), *entry.track, entry.sector.value_or(0)) ==
                            FirstBlock::Readable) {
         if (const std::optional<disk::ConvertedFile> converted =
                 disk::ConvertGeosFile(dialog.image(), dialog.directory().entries[*index])) {
@@ -80,13 +106,16 @@ std::optional<CMyVarnelloDlg::FileOut> ReadFileOut(const CMyVarnelloDlg& dialog,
                                 platform::MessageBoxKind::OkWarning);
             return CMyVarnelloDlg::FileOut{
                 SafeStem(entry.name) + ".cvt",
-                std::string(converted->bytes.begin(), converted->bytes.end()), true};
+                std::string(converted->bytes.begin(), converted->bytes.end()), true,
+                converted->read.end == disk::ChainEnd::Unreadable};
         }
     }
-    const std::optional<std::vector<uint8_t>> bytes = ReadListedFile(dialog, row, host);
-    if (!bytes)
+    const std::optional<ListedFileBytes> file = ReadListedFile(dialog, row, host);
+    if (!file)
         return std::nullopt;
-    return CMyVarnelloDlg::FileOut{SafeFileName(entry), std::string(bytes->begin(), bytes->end())};
+    return CMyVarnelloDlg::FileOut{SafeFileName(entry),
+                                   std::string(file->bytes.begin(), file->bytes.end()), false,
+                                   file->readError};
 }
 
 std::string Pc64Header(const CMyVarnelloDlg& dialog, int row) {

@@ -14,11 +14,28 @@ namespace varnello::viewer {
 // The listed entry of row `row` of the list, or null when the row names none.
 const ListedEntry* ListedEntryOf(const CMyVarnelloDlg& dialog, int row);
 
-// Reads the file of row `row` of the list from its entry's first track and sector, as the views
-// read it. Nothing, after the message of the views, when the first block cannot be read; a
-// broken chain gives its warning through `host` and the bytes read up to the break.
-std::optional<std::vector<uint8_t>> ReadListedFile(const CMyVarnelloDlg& dialog, int row,
-                                                   platform::MessageBoxHost& host);
+// A listed file's bytes as read for writing out.
+struct ListedFileBytes {
+    std::vector<uint8_t> bytes;
+    // The chain crossed a block that cannot be read: the bytes end before it.
+    bool readError = false;
+};
+
+// Reads the file of row `row` of the list from its entry's first track and sector, following
+// the chain also from the directory track. Nothing, after the message of the views, when the
+// first block cannot be read; a broken chain gives its warning through `host` and the bytes
+// read up to the break.
+std::optional<ListedFileBytes> ReadListedFile(const CMyVarnelloDlg& dialog, int row,
+                                              platform::MessageBoxHost& host);
+
+// The blocks the file of row `row` holds along its chains; none for a row without a chain (a
+// container's file, a partition, first track 0).
+std::optional<int> HeldBlocksOf(const CMyVarnelloDlg& dialog, int row);
+
+// "13 blocks listed, 9 in the file" when the directory's count of row `row` disagrees with the
+// blocks its file holds; empty when they agree, the row has no chain or a block of it cannot be
+// read (that error is the one reported).
+std::string BlockCountWarning(const CMyVarnelloDlg& dialog, int row);
 
 // The file of row `row` as it leaves the image for a host file: a GEOS file as a Convert file
 // under its safe stem and ".cvt", any other as ReadListedFile reads it under SafeFileName. A

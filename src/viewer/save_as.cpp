@@ -63,6 +63,7 @@ void CMyVarnelloDlg::SaveAs(const char* title, const char* filter, const std::st
 std::optional<CMyVarnelloDlg::FileOut> CMyVarnelloDlg::OnFileListDrag(int row) {
     if (!m_image->loaded)
         return std::nullopt;
+    // A file that ends at a block that cannot be read has warned; what was read goes out.
     return ReadFileOut(*this, row, window_);
 }
 

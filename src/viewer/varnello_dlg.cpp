@@ -106,8 +106,14 @@ void CMyVarnelloDlg::OnInitDialog() {
     LoadCharacterSettings();
 }
 
+std::string CMyVarnelloDlg::status() const {
+    if (m_strFileWarning.empty())
+        return m_strStatus;
+    return m_strStatus.empty() ? m_strFileWarning : m_strStatus + "; " + m_strFileWarning;
+}
+
 void CMyVarnelloDlg::UpdateData() {
-    window_.SetControlText(IDC_STATUS, m_strStatus);
+    window_.SetControlText(IDC_STATUS, status());
     window_.SetControlText(IDC_DISK_NAME, ShownDiskName());
     window_.SetControlText(IDC_BLOCKS_FREE, std::to_string(m_nBlocksFree));
     window_.SetControlText(IDC_DOS_TYPE, m_strDosType);
@@ -175,6 +181,7 @@ bool CMyVarnelloDlg::ListDirectory(disk::Directory read) {
     m_nBlocksFree = m_listing.blocksFree;
     // A disk without the mark does not keep the status of a GEOS disk opened before it.
     m_strStatus = DiskStatus(m_listing);
+    m_strFileWarning.clear();
     m_strDiskName = m_listing.diskName;
     m_strDiskId = m_listing.diskId;
     m_strDosType = m_listing.dosType;
@@ -338,6 +345,7 @@ void CMyVarnelloDlg::OnFileClose() {
     m_strDosType.clear();
     m_strDiskId.clear();
     m_strStatus = "No Disk";
+    m_strFileWarning.clear();
     m_nBlocksFree = 0;
     m_nViewMode = ViewBasic;
     if (m_strInstructionsPath.empty()) {

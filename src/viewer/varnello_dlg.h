@@ -94,6 +94,7 @@ class CMyVarnelloDlg {
         std::string name;
         std::string bytes;
         bool geosConvert = false;  // a GEOS file written as a Convert file
+        bool readError = false;    // a block could not be read: the bytes end before it
     };
     std::optional<FileOut> OnFileListDrag(int row);
     void OnDropFiles(const std::vector<std::string>& paths);
@@ -124,7 +125,8 @@ class CMyVarnelloDlg {
     const std::string& diskName() const { return m_strDiskName; }
     const std::string& diskId() const { return m_strDiskId; }
     const std::string& dosType() const { return m_strDosType; }
-    const std::string& status() const { return m_strStatus; }
+    // The status line as shown: the status, and a warning of the selected file after it.
+    std::string status() const;
     int blocksFree() const { return m_nBlocksFree; }
     ViewMode viewMode() const { return m_nViewMode; }
     ViewMode shownView() const { return m_nShownView; }
@@ -237,6 +239,8 @@ class CMyVarnelloDlg {
     std::string m_strDosType;
     std::string m_strDiskId;
     std::string m_strStatus;
+    // The selected file's block count that disagrees with its chain; empty when none.
+    std::string m_strFileWarning;
     std::string m_strDataFolder;
     std::vector<std::string> m_recentImages;  // newest first, kept in the data folder
     // Held by pointer so that this header, which the front ends include, names no disk header.

@@ -157,6 +157,7 @@ TEST_F(Cc1541Test, G64TrackThatCannotBeReadIsReportedWhereAFileRunsIntoIt) {
     EXPECT_EQ(Lines(dir.out)[4], platform::Format("Status: %d sectors could not be read",
                                                   disk::SectorsOnTrack(track)));
     const ProcessResult cat = RunCli({"cat", g64, "0"});
+    EXPECT_EQ(cat.status, 1);
     EXPECT_EQ(cat.err, platform::Format("Error reading file!\n\nTrack %d, sector %d could not be "
                                         "read: header block not found.\n\nData may be "
                                         "inaccurate or incomplete.\n",

@@ -1,6 +1,7 @@
 // varnello-cli as a whole process: exact output, messages and exit statuses.
 #include <gtest/gtest.h>
 
+#include "disk/geometry.h"
 #include "support/cli_runner.h"
 #include "support/image_builder.h"
 #include "support/sort_disk.h"
@@ -50,13 +51,67 @@ TEST(CliTest, CatWritesTheFileBytes) {
 
 TEST(CliTest, CatRefusesRowsWithoutReadableData) {
     const std::string image = SmallDisk().Save("small.d64");
-    const ProcessResult label = RunCli({"cat", image, "2"});
-    EXPECT_EQ(label.status, 1);
-    EXPECT_EQ(label.out, "");
-    EXPECT_EQ(label.err, "Nothing to display (probable directory label)\n");
     const ProcessResult broken = RunCli({"cat", image, "3"});
     EXPECT_EQ(broken.status, 1);
+    EXPECT_EQ(broken.out, "");
     EXPECT_EQ(broken.err, "Invalid track/sector!  Nothing to display\n");
+}
+
+// Some disks keep programs on the directory track: their chains are followed like any other,
+// and so is a label's. A block count that disagrees with the chain warns; the bytes are given.
+TEST(CliTest, CatFollowsChainsFromTheDirectoryTrackAndWarnsOfWrongBlockCounts) {
+    ImageBuilder disk = SmallDisk();
+    disk.WriteChain({{18, 5}, {18, 6}}, Bytes("\x01\x08"s + std::string(400, 'd')));
+    disk.SetEntry(1, 4, {.first = {18, 5}, .name = "ON DIR TRACK", .blocks = 2});
+    const std::string image = disk.Save("dirtrack.d64");
+    const ProcessResult program = RunCli({"cat", image, "4"});
+    EXPECT_EQ(program.status, 0);
+    EXPECT_EQ(program.err, "");
+    EXPECT_EQ(program.out, "\x01\x08"s + std::string(400, 'd'));
+
+    // The label's entry names the header block, which links to the directory block.
+    const ProcessResult label = RunCli({"cat", image, "2"});
+    EXPECT_EQ(label.status, 0);
+    EXPECT_EQ(label.out.size(), 254u + 254u);
+    EXPECT_EQ(label.err, "varnello-cli: 0 blocks listed, 2 in the file\n");
+
+    // dir --json: the blocks each chain holds; null for a first block that does not exist.
+    const std::vector<std::string> rows = Lines(RunCli({"dir", "--json", image}).out);
+    ASSERT_EQ(rows.size(), 5u);
+    const char* held[] = {"2", "1", "2", "null", "2"};
+    for (size_t row = 0; row < rows.size(); ++row)
+        EXPECT_NE(rows[row].find(",\"chain_blocks\":"s + held[row] + ",\"name\""),
+                  std::string::npos)
+            << rows[row];
+}
+
+// A file that crosses a block its error byte marks unreadable: what was read is written, with
+// the block named, and the exit status says the read failed, whatever the block count.
+TEST(CliTest, ReadErrorsAreNeverSuccess) {
+    ImageBuilder disk = ImageBuilder::D64();
+    disk.WriteChain({{17, 0}, {17, 1}, {17, 2}}, Bytes(std::string(700, 'e')));
+    disk.SetEntry(1, 0, {.first = {17, 0}, .name = "CROSSES", .blocks = 3});
+    disk.WriteChain({{17, 3}}, Bytes("SOUND"));
+    disk.SetEntry(1, 1, {.first = {17, 3}, .name = "SOUND", .blocks = 1});
+    std::vector<uint8_t> bytes = disk.bytes();
+    bytes.resize(disk::kD64Size + disk::kD64Size / disk::kBlockSize, 0x01);
+    bytes[disk::kD64Size + disk::SectorOffset(17, 1) / disk::kBlockSize] = 0x05;
+    const std::string image = WriteFile("errors.d64", bytes);
+
+    // The image's size is not a D64's: --yes reads it all the same, after the question.
+    const ProcessResult cat = RunCli({"cat", "--yes", image, "0"});
+    EXPECT_EQ(cat.status, 1);
+    EXPECT_EQ(cat.out, std::string(254, 'e'));
+    EXPECT_TRUE(cat.err.ends_with(
+        "\nError reading file!\n\nTrack 17, sector 1 could not be read: error 23, data block "
+        "checksum wrong.\n\nData may be inaccurate or incomplete.\n"))
+        << cat.err;
+
+    const std::string folder = TempFolder();
+    const ProcessResult extract = RunCli({"extract", "--yes", "--to", folder, image});
+    EXPECT_EQ(extract.status, 1);
+    EXPECT_EQ(ReadFileBytes(folder + "/crosses.prg"), std::string(254, 'e'));
+    EXPECT_EQ(ReadFileBytes(folder + "/sound.prg"), "SOUND");
 }
 
 TEST(CliTest, BrokenChainWarnsAndWritesWhatWasRead) {

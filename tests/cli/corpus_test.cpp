@@ -67,7 +67,7 @@ TEST(CorpusLsTest, LsListsWhatDirListsForEveryImage) {
     std::string json;
     for (const std::string& image : images) {
         rows += DirRowsAsLs(image, true);
-        json += RunCli({"dir", "--json", "--yes", image}).out;
+        json += WithoutChainBlocks(RunCli({"dir", "--json", "--yes", image}).out);
     }
     EXPECT_EQ(RunCli({"ls", "--yes", VARNELLO_CORPUS_DIR}).out, rows);
     EXPECT_EQ(RunCli({"ls", "--yes", "--json", VARNELLO_CORPUS_DIR}).out, json);

@@ -106,12 +106,13 @@ TEST(LsTest, JsonLinesCarryValuesAndMatchDir) {
     const ProcessResult dir = RunCli({"dir", "--json", image});
     EXPECT_EQ(dir.status, 0);
     EXPECT_EQ(Lines(dir.out).size(), 3u);
-    EXPECT_EQ(Lines(dir.out)[1] + "\n", ls.out);
+    EXPECT_EQ(Lines(WithoutChainBlocks(dir.out))[1] + "\n", ls.out);
     // Rows count in the sorted list; the values stay the entry's.
     const ProcessResult sorted = RunCli({"dir", "--json", "--sort", "name", image});
     ASSERT_EQ(Lines(sorted.out).size(), 3u);  // one, open, two
     const std::string openValues = Lines(open.out)[0].substr(Lines(open.out)[0].find("\"blocks\""));
-    EXPECT_EQ(Lines(sorted.out)[1] + "\n", platform::Format(header.c_str(), 1) + openValues + "\n");
+    EXPECT_EQ(Lines(WithoutChainBlocks(sorted.out))[1] + "\n",
+              platform::Format(header.c_str(), 1) + openValues + "\n");
 }
 
 TEST(LsTest, UnreadableImagesAreReportedAndTheWalkGoesOn) {

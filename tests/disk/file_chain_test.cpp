@@ -112,6 +112,64 @@ TEST(ReadFileChainTest, ChainLongerThanTheBufferGrowsIt) {
     EXPECT_TRUE(std::equal(data.begin(), data.end(), read.file.bytes.begin()));
 }
 
+TEST(WalkChainTest, ReportsHowAndWhereTheWalkEnded) {
+    // 17/0 -> 17/5 -> the link under test; rules as the directory's on track 17 from sector 3
+    // where asked.
+    const struct {
+        const char* what;
+        Block link;
+        bool directoryRules;
+        ChainEnd end;
+        int blocks;
+        Block at;
+    } cases[] = {
+        {"last block", {0, 0x42}, false, ChainEnd::LastBlock, 2, {0, 0x42}},
+        {"no such sector", {17, 21}, false, ChainEnd::BadLink, 2, {17, 21}},
+        {"loop", {17, 0}, false, ChainEnd::RepeatedBlock, 2, {17, 0}},
+        {"undecoded block", {17, 9}, false, ChainEnd::Unreadable, 2, {17, 9}},
+        {"undecoded block, read by the directory",
+         {17, 9},
+         true,
+         ChainEnd::LastBlock,
+         3,
+         {0, 0xFF}},
+        {"off the directory track", {19, 0}, true, ChainEnd::LastBlock, 2, {19, 0}},
+        {"below the first directory sector", {17, 2}, true, ChainEnd::LastBlock, 2, {17, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ImageBuilder disk = ImageBuilder::D64();
+        disk.WriteChain({{17, 0}, {17, 5}}, Pattern(508));
+        disk.SetLink({17, 5}, c.link.track, c.link.sector);
+        disk.WriteChain({{17, 9}}, Pattern(254));
+        disk.WriteChain({{19, 0}}, Pattern(254));
+        disk.WriteChain({{17, 2}}, Pattern(254));
+        DiskImage image = disk.Image();
+        image.errors.assign(image.bytes.size() / kBlockSize, SectorError::None);
+        image.errors[static_cast<size_t>(SectorOffset(17, 9) / kBlockSize)] =
+            SectorError::DataChecksum;
+        const ChainRules rules =
+            c.directoryRules
+                ? ChainRules{.readUnreadable = true, .onlyTrack = 17, .lowestSector = 3}
+                : ChainRules{};
+        VisitedBlocks visited;
+        std::vector<int> read;
+        const ChainStop stop =
+            WalkChain(image, Layout::C1571, 17, 0, visited, rules,
+                      [&](const ChainBlock& block) { read.push_back(block.offset); });
+        EXPECT_EQ(stop.end, c.end);
+        EXPECT_EQ(stop.blocks, c.blocks);
+        EXPECT_EQ(static_cast<int>(read.size()), c.blocks);
+        EXPECT_EQ(stop.track, c.at.track);
+        EXPECT_EQ(stop.sector, c.at.sector);
+        EXPECT_EQ(stop.error,
+                  c.end == ChainEnd::Unreadable ? SectorError::DataChecksum : SectorError::None);
+        // Blocks read by one walk end another that shares the set.
+        EXPECT_EQ(WalkChain(image, Layout::C1571, 17, 5, visited, {}, [](const ChainBlock&) {}).end,
+                  ChainEnd::RepeatedBlock);
+    }
+}
+
 TEST(FileDataTest, DataSkipsTheLoadAddressAndStaysInTheBuffer) {
     FileData file;
     std::iota(file.bytes.begin(), file.bytes.begin() + 10, 0);

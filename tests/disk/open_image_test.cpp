@@ -9,6 +9,7 @@
 
 #include "disk/directory.h"
 #include "disk/file_blocks.h"
+#include "disk/file_chain.h"
 #include "disk/geometry.h"
 #include "support/image_builder.h"
 
@@ -95,6 +96,54 @@ TEST(LoadImageTest, ReadsNoMoreThanAD71ImageWithErrorBytesAndKeepsTheRealSize) {
               Load::Unreadable);
     EXPECT_FALSE(image.loaded);
     EXPECT_TRUE(image.bytes.empty());
+}
+
+TEST(LoadImageTest, ErrorBytesOfTheDrivesReadErrorsMakeBlocksUnreadable) {
+    // A file on 17/0, 17/1, 17/2; the error byte of 17/1 varies.
+    const struct {
+        uint8_t code;
+        SectorError error;
+    } cases[] = {
+        {0x00, SectorError::None},    {0x01, SectorError::None},    {0x02, SectorError::Error20},
+        {0x03, SectorError::Error21}, {0x04, SectorError::Error22}, {0x05, SectorError::Error23},
+        {0x06, SectorError::None},    {0x07, SectorError::None},    {0x08, SectorError::None},
+        {0x09, SectorError::Error27}, {0x0A, SectorError::None},    {0x0B, SectorError::Error29},
+        {0x0F, SectorError::Error74}, {0x10, SectorError::None},    {0xFF, SectorError::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.code));
+        ImageBuilder disk = ImageBuilder::D64();
+        disk.WriteChain({{17, 0}, {17, 1}, {17, 2}}, std::vector<uint8_t>(600, 0x41));
+        disk.SetEntry(1, 0, {.first = {17, 0}, .name = "FILE", .blocks = 3});
+        std::vector<uint8_t> bytes = disk.bytes();
+        bytes.resize(kD64Size + kD64Size / kBlockSize, 0x01);
+        bytes[kD64Size + SectorOffset(17, 1) / kBlockSize] = c.code;
+        bytes[kD64Size + SectorOffset(18, 1) / kBlockSize] = c.code;  // the directory's block
+        DiskImage image;
+        ASSERT_EQ(
+            LoadImage("x.d64", ImageFormat::D64, bytes.size(), CountingReader(bytes), image).load,
+            Load::Loaded);
+        EXPECT_EQ(image.BlockError(SectorOffset(17, 1)), c.error);
+        EXPECT_EQ(image.BlockError(SectorOffset(17, 0)), SectorError::None);
+
+        FileData file;
+        const ChainRead read = ReadFileChain(image, 17, 0, file);
+        if (c.error == SectorError::None) {
+            EXPECT_EQ(read.end, ChainEnd::LastBlock);
+            EXPECT_EQ(read.length, 600);
+        } else {
+            EXPECT_EQ(read.end, ChainEnd::Unreadable);
+            EXPECT_EQ(read.length, 254);
+            EXPECT_EQ(read.track, 17);
+            EXPECT_EQ(read.sector, 1);
+            EXPECT_EQ(read.error, c.error);
+        }
+        // The directory is listed whatever its blocks' error bytes say, as `ls` lists it, and
+        // only a GCR image counts unreadable blocks when opened.
+        const Directory dir = ReadDirectory(image);
+        ASSERT_EQ(dir.entries.size(), 1u);
+        EXPECT_EQ(dir.unreadableBlocks, 0);
+    }
 }
 
 TEST(FileBlocksTest, DirectoryReadsOnlyTheBlocksItNeedsAndMatchesTheWholeImage) {

@@ -212,8 +212,8 @@ std::vector<std::vector<uint8_t>> ReadImageFiles(const std::string& image) {
     if (h.dialog.OpenImageFile(image) != viewer::OpenResult::Opened)
         return files;
     for (size_t row = 0; row < h.dialog.directoryRows().size(); ++row) {
-        files.push_back(viewer::ReadListedFile(h.dialog, static_cast<int>(row), h.window)
-                            .value_or(std::vector<uint8_t>()));
+        const auto file = viewer::ReadListedFile(h.dialog, static_cast<int>(row), h.window);
+        files.push_back(file ? file->bytes : std::vector<uint8_t>());
     }
     return files;
 }

@@ -22,10 +22,10 @@ QByteArray ReadAll(const QString& path) {
 
 // What `cat` writes for a row.
 QByteArray CatBytes(shell::MainWindow& window, int row) {
-    const std::optional<std::vector<uint8_t>> bytes = ReadListedFile(window.dialog(), row, window);
-    return bytes ? QByteArray(reinterpret_cast<const char*>(bytes->data()),
-                              static_cast<qsizetype>(bytes->size()))
-                 : QByteArray();
+    const std::optional<ListedFileBytes> file = ReadListedFile(window.dialog(), row, window);
+    return file ? QByteArray(reinterpret_cast<const char*>(file->bytes.data()),
+                             static_cast<qsizetype>(file->bytes.size()))
+                : QByteArray();
 }
 
 // Answers the next save dialog with `path`; records the path it offered first.

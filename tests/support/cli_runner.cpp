@@ -75,4 +75,11 @@ std::string DirRowsAsLs(const std::string& image, bool yes) {
     return out;
 }
 
+std::string WithoutChainBlocks(std::string json) {
+    const std::string key = ",\"chain_blocks\":";
+    for (size_t at = 0; (at = json.find(key, at)) != std::string::npos;)
+        json.erase(at, json.find(',', at + key.size()) - at);
+    return json;
+}
+
 }  // namespace varnello::test

@@ -60,7 +60,7 @@ TEST(BlockMapTest, EachFilesBlocksInOrderHoldTheBytesCatReads) {
             if ((geosType >= 1 && geosType <= 14) ||
                 h.window.ListItemText(row, kColumnType).find("cbm") != std::string::npos)
                 continue;
-            const std::optional<std::vector<uint8_t>> cat = ReadListedFile(h.dialog, row, h.window);
+            const std::optional<ListedFileBytes> cat = ReadListedFile(h.dialog, row, h.window);
             const BlockMap map = MakeBlockMap(h.dialog, row);
             const std::vector<int> cells = SelectedCells(map);
             if (!cat) {
@@ -76,9 +76,9 @@ TEST(BlockMapTest, EachFilesBlocksInOrderHoldTheBytesCatReads) {
                 // Cross-linked files share blocks: the first in the directory owns them.
                 EXPECT_GE(map.cells[cell].owner, kFirstFileOwner);
             }
-            ASSERT_GE(chain.size(), cat->size());
-            EXPECT_LT(chain.size(), cat->size() + 2 * disk::kBlockDataSize);
-            EXPECT_TRUE(std::equal(cat->begin(), cat->end(), chain.begin()));
+            ASSERT_GE(chain.size(), cat->bytes.size());
+            EXPECT_LT(chain.size(), cat->bytes.size() + 2 * disk::kBlockDataSize);
+            EXPECT_TRUE(std::equal(cat->bytes.begin(), cat->bytes.end(), chain.begin()));
         }
     }
     EXPECT_GT(files, 400);
@@ -143,10 +143,11 @@ TEST(BlockMapTest, ErrorBytesOfAD64MarkItsBadBlocks) {
     errors[0] = 0;
     test::ViewerHarness h;
     ASSERT_EQ(h.dialog.OpenImageFile(Save("errors.d64", bytes + errors)), OpenResult::Opened);
+    // The bad block cannot be read, so it is not the file's, as with an undecoded G64 block.
     const BlockMap map = MakeBlockMap(h.dialog, 1);
     EXPECT_EQ(DescribeBlock(map, 17, 1),
-              "Track 17, sector 1: free, \"two\", block 1 of 1; bad: error 23, data block checksum "
-              "wrong");
+              "Track 17, sector 1: free; bad: error 23, data block checksum wrong");
+    EXPECT_EQ(map.selectedBlocks, 0);
     EXPECT_EQ(DescribeBlock(map, 17, 0), "Track 17, sector 0: free, \"one\"");
     EXPECT_EQ(DescribeBlock(map, 18, 1), "Track 18, sector 1: used, directory");
     EXPECT_EQ(map.tracks(), 35);

@@ -104,9 +104,10 @@ TEST_F(DispatchTest, EntriesWithoutReadableDataShowAMessage) {
         {{.first = {17, 0}, .name = "FONT", .geosType = 8},
          "GEOS File (Font file). Unable to display.",
          "Machine language"},
+        // The label's entry leads to the header block and the directory block after it.
         {{.first = {18, 0}, .name = "LABEL"},
          "Nothing to display (probable directory label)",
-         "Ok"},
+         "Ok; 1 block listed, 2 in the file"},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         disk_.SetEntry(1, static_cast<int>(i) + 1, cases[i].entry);

@@ -2,6 +2,7 @@
 // the items can be chosen.
 #include <gtest/gtest.h>
 
+#include "disk/geometry.h"
 #include "support/geos_disk.h"
 #include "support/viewer_fixture.h"
 #include "viewer/listed_file.h"
@@ -50,12 +51,12 @@ TEST(SaveAsTest, SaveFileAsWritesWhatCatWritesUnderTheSafeName) {
     for (const int row : {0, 1}) {
         SCOPED_TRACE(row);
         h.Select(row);
-        const std::optional<std::vector<uint8_t>> bytes = ReadListedFile(h.dialog, row, h.window);
-        ASSERT_TRUE(bytes);
+        const std::optional<ListedFileBytes> file = ReadListedFile(h.dialog, row, h.window);
+        ASSERT_TRUE(file);
         const std::string path = row == 0 ? "/out/mine.prg" : "/out/text.seq";
         h.window.saveFileAnswers.push_back(path);
         h.dialog.OnSaveFileAs();
-        EXPECT_EQ(h.files.files[path], std::string(bytes->begin(), bytes->end()));
+        EXPECT_EQ(h.files.files[path], std::string(file->bytes.begin(), file->bytes.end()));
     }
     // The first dialog starts in the image's folder, the next in the folder saved to last.
     ASSERT_EQ(h.window.saveFileDialogs().size(), 2u);
@@ -64,6 +65,37 @@ TEST(SaveAsTest, SaveFileAsWritesWhatCatWritesUnderTheSafeName) {
     EXPECT_EQ(h.window.saveFileDialogs()[1].defaultPath, "/out/text.seq");
     EXPECT_EQ(h.files.files["/out/mine.prg"], std::string("\x00\xc0\xa9\x01\x60", 5));
     EXPECT_TRUE(h.window.messages().empty());
+}
+
+// A file that runs into a block its error byte marks unreadable is saved as far as it was read,
+// after the warning; a program kept on the directory track is saved and dragged out whole.
+TEST(SaveAsTest, BadBlocksAndTheDirectoryTrackGiveWhatTheChainHolds) {
+    test::ImageBuilder disk = test::ImageBuilder::D64();
+    disk.WriteChain({{17, 0}, {17, 1}}, Bytes(std::string(400, 'e')));
+    disk.SetEntry(1, 0, {.first = {17, 0}, .name = "CROSSES", .blocks = 2});
+    disk.WriteChain({{18, 7}, {18, 8}}, Bytes(std::string(300, 'd')));
+    disk.SetEntry(1, 1, {.first = {18, 7}, .name = "ON DIR", .blocks = 2});
+    std::vector<uint8_t> bytes = disk.bytes();
+    bytes.resize(disk::kD64Size + disk::kD64Size / disk::kBlockSize, 0x01);
+    bytes[disk::kD64Size + disk::SectorOffset(17, 1) / disk::kBlockSize] = 0x04;
+    ViewerHarness h;
+    h.files.folders.insert("/out");
+    ASSERT_EQ(h.dialog.OpenImageFile(test::WriteFile("bad.d64", bytes)), OpenResult::Opened);
+
+    h.Select(0);
+    const size_t messages = h.window.messages().size();
+    h.window.saveFileAnswers.push_back("/out/crosses.prg");
+    h.dialog.OnSaveFileAs();
+    EXPECT_EQ(h.files.files["/out/crosses.prg"], std::string(254, 'e'));
+    ASSERT_EQ(h.window.messages().size(), messages + 1);
+    EXPECT_EQ(h.window.messages().back().text,
+              "Error reading file!\n\nTrack 17, sector 1 could not be read: error 22, data block "
+              "not found.\n\nData may be inaccurate or incomplete.");
+
+    const std::optional<CMyVarnelloDlg::FileOut> dragged = h.dialog.OnFileListDrag(1);
+    ASSERT_TRUE(dragged);
+    EXPECT_EQ(dragged->name, "on dir.prg");
+    EXPECT_EQ(dragged->bytes, std::string(300, 'd'));
 }
 
 TEST(SaveAsTest, SaveViewAsWritesTheShownViewAsText) {

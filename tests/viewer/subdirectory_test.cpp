@@ -149,7 +149,7 @@ TEST_F(SubdirectoryTest, FilesAreSavedOutOfTheListedDirectoryButNoPartition) {
     h.Select(0);
     h.dialog.OnEnterKey();
     EXPECT_FALSE(ReadListedFile(h.dialog, 0, host));  // ".."
-    EXPECT_EQ(ReadListedFile(h.dialog, 2, host), Bytes("HELLO"));
+    EXPECT_EQ(ReadListedFile(h.dialog, 2, host)->bytes, Bytes("HELLO"));
     EXPECT_EQ(host.messages().size(), 1u);
 }
 
