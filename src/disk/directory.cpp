@@ -40,13 +40,6 @@ ImageFormat FormatOf(const FileBlocks& image) {
 }
 
 // Only G64 and G71 have blocks that did not decode; they are never read block by block.
-SectorError BlockErrorOf(const DiskImage& image, int offset) {
-    return image.BlockError(offset);
-}
-SectorError BlockErrorOf(const FileBlocks& /*image*/, int /*offset*/) {
-    return SectorError::None;
-}
-
 // A disk's blocks as the format addresses them.
 template <class Image>
 class Disk {
@@ -70,9 +63,12 @@ class Disk {
         }
         return std::span<const uint8_t>(partial_).first(held);
     }
+    // Whether a G64's or G71's block decoded. A D64's error bytes are not asked here: `ls`,
+    // which reads blocks straight from the file, lists the same start addresses as the window.
     bool Decoded(int track, int sector) const {
-        return BlockErrorOf(image_, SectorOffset(format_.layout, track, sector)) ==
-               SectorError::None;
+        return !IsGcr(FormatOf(image_)) ||
+               BlockErrorOf(image_, SectorOffset(format_.layout, track, sector)) ==
+                   SectorError::None;
     }
     // Header bytes as far as the image holds them; bytes beyond its end read as 0.
     uint8_t HeaderByte(int index) const {

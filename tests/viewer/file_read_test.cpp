@@ -132,55 +132,56 @@ TEST(ReadListedFileTest, ContainerRowsThatShareAnOffsetGiveTheirOwnBytes) {
                 << h.Text(IDC_HEX_TEXT);
         }
     }
+}
 
-    // A file crossing a block whose error byte marks a read error: the window warns as for a
-    // broken chain, naming the block, and keeps what was read before it.
-    TEST(ReadListedFileTest, BlocksMarkedByTheirErrorByteEndTheFile) {
-        ImageBuilder disk = ImageBuilder::D64();
-        disk.WriteChain({{17, 0}, {17, 1}, {17, 2}}, test::Bytes(std::string(700, 'e')));
-        disk.SetEntry(1, 0, {.first = {17, 0}, .name = "CROSSES", .blocks = 3});
-        std::vector<uint8_t> bytes = disk.bytes();
-        bytes.resize(disk::kD64Size + disk::kD64Size / disk::kBlockSize, 0x01);
-        bytes[disk::kD64Size + disk::SectorOffset(17, 1) / disk::kBlockSize] = 0x0B;
-        test::ViewerHarness h;
-        ASSERT_EQ(h.dialog.OpenImageFile(test::WriteFile("errors.d64", bytes)), OpenResult::Opened);
-        const std::string warning =
-            "Error reading file!\n\nTrack 17, sector 1 could not be read: error 29, disk ID "
-            "mismatch.\n\nData may be inaccurate or incomplete.";
-        const size_t asked = h.window.messages().size();  // the size of the image is doubtful
-        h.Select(0);
-        ASSERT_EQ(h.window.messages().size(), asked + 1);
-        EXPECT_EQ(h.window.messages().back().text, warning);
-        const auto file = ReadListedFile(h.dialog, 0, h.window);
-        ASSERT_TRUE(file);
-        EXPECT_TRUE(file->readError);
-        EXPECT_EQ(file->bytes, test::Bytes(std::string(254, 'e')));
-        // The read error is what is said; the count it leaves short is not.
-        EXPECT_EQ(BlockCountWarning(h.dialog, 0), "");
-    }
+// A file crossing a block whose error byte marks a read error: the window warns as for a
+// broken chain, naming the block, and keeps what was read before it.
+TEST(ReadListedFileTest, BlocksMarkedByTheirErrorByteEndTheFile) {
+    ImageBuilder disk = ImageBuilder::D64();
+    disk.WriteChain({{17, 0}, {17, 1}, {17, 2}}, test::Bytes(std::string(700, 'e')));
+    disk.SetEntry(1, 0, {.first = {17, 0}, .name = "CROSSES", .blocks = 3});
+    std::vector<uint8_t> bytes = disk.bytes();
+    bytes.resize(disk::kD64Size + disk::kD64Size / disk::kBlockSize, 0x01);
+    bytes[disk::kD64Size + disk::SectorOffset(17, 1) / disk::kBlockSize] = 0x0B;
+    test::ViewerHarness h;
+    ASSERT_EQ(h.dialog.OpenImageFile(test::WriteFile("errors.d64", bytes)), OpenResult::Opened);
+    const std::string warning =
+        "Error reading file!\n\nTrack 17, sector 1 could not be read: error 29, disk ID "
+        "mismatch.\n\nData may be inaccurate or incomplete.";
+    const size_t asked = h.window.messages().size();  // the size of the image is doubtful
+    h.Select(0);
+    ASSERT_EQ(h.window.messages().size(), asked + 1);
+    EXPECT_EQ(h.window.messages().back().text, warning);
+    const auto file = ReadListedFile(h.dialog, 0, h.window);
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(file->readError);
+    EXPECT_EQ(file->bytes, test::Bytes(std::string(254, 'e')));
+    // The read error is what is said; the count it leaves short is not.
+    EXPECT_EQ(BlockCountWarning(h.dialog, 0), "");
+}
 
-    // A block count that disagrees with the chain is said after the status while its file is
-    // selected. A relative file's side sectors count with it.
-    TEST(BlockCountWarningTest, StatusLineWhileTheFileIsSelected) {
-        test::FileDisk disk;
-        disk.AddFile(test::WithLoadAddress(0xC000, "\x60"), {.name = "CODE", .blocks = 4});
-        disk.AddFile(test::WithLoadAddress(0x1234, "x"), {.name = "DATA", .blocks = 1});
-        disk.AddFile(test::Bytes("RECORD"), {.type = 0x84, .name = "REL", .blocks = 2});
-        disk.disk.WriteChain({{17, 10}}, test::Bytes("SIDE SECTOR"));
-        disk.disk.BlockAt(18, 1)[2 * 32 + 21] = 17;
-        disk.disk.BlockAt(18, 1)[2 * 32 + 22] = 10;
-        test::ViewerHarness h;
-        ASSERT_EQ(h.dialog.OpenImageFile(disk.disk.Save("counts.d64")), OpenResult::Opened);
-        h.Select(0);
-        EXPECT_EQ(h.dialog.status(), "Machine language; 4 blocks listed, 1 in the file");
-        EXPECT_EQ(h.window.ControlText(IDC_STATUS), h.dialog.status());
-        // The warning goes with its file.
-        h.Select(1);
-        EXPECT_EQ(h.dialog.status(), "Ok");
-        EXPECT_EQ(h.window.ControlText(IDC_STATUS), "Ok");
-        EXPECT_EQ(HeldBlocksOf(h.dialog, 2), 2);
-        EXPECT_EQ(BlockCountWarning(h.dialog, 2), "");
-    }
+// A block count that disagrees with the chain is said after the status while its file is
+// selected. A relative file's side sectors count with it.
+TEST(BlockCountWarningTest, StatusLineWhileTheFileIsSelected) {
+    test::FileDisk disk;
+    disk.AddFile(test::WithLoadAddress(0xC000, "\x60"), {.name = "CODE", .blocks = 4});
+    disk.AddFile(test::WithLoadAddress(0x1234, "x"), {.name = "DATA", .blocks = 1});
+    disk.AddFile(test::Bytes("RECORD"), {.type = 0x84, .name = "REL", .blocks = 2});
+    disk.disk.WriteChain({{17, 10}}, test::Bytes("SIDE SECTOR"));
+    disk.disk.BlockAt(18, 1)[2 * 32 + 21] = 17;
+    disk.disk.BlockAt(18, 1)[2 * 32 + 22] = 10;
+    test::ViewerHarness h;
+    ASSERT_EQ(h.dialog.OpenImageFile(disk.disk.Save("counts.d64")), OpenResult::Opened);
+    h.Select(0);
+    EXPECT_EQ(h.dialog.status(), "Machine language; 4 blocks listed, 1 in the file");
+    EXPECT_EQ(h.window.ControlText(IDC_STATUS), h.dialog.status());
+    // The warning goes with its file.
+    h.Select(1);
+    EXPECT_EQ(h.dialog.status(), "Ok");
+    EXPECT_EQ(h.window.ControlText(IDC_STATUS), "Ok");
+    EXPECT_EQ(HeldBlocksOf(h.dialog, 2), 2);
+    EXPECT_EQ(BlockCountWarning(h.dialog, 2), "");
+}
 
 }  // namespace
 }  // namespace varnello::viewer

@@ -190,10 +190,10 @@ TEST(SaveAsTest, GeosFilesLeaveAsConvertFiles) {
             EXPECT_TRUE(h.window.messages().empty());
         }
 
-        const std::optional<std::vector<uint8_t>> cat = ReadListedFile(h.dialog, 0, h.window);
+        const std::optional<ListedFileBytes> cat = ReadListedFile(h.dialog, 0, h.window);
         ASSERT_TRUE(cat);
-        EXPECT_EQ(cat->size(), 254u);
-        EXPECT_EQ(cat->at(0), 17);
+        EXPECT_EQ(cat->bytes.size(), 254u);
+        EXPECT_EQ(cat->bytes.at(0), 17);
     }
 }
 
