@@ -440,12 +440,7 @@ Subject CorpusSubject(const std::string& path) {
     return subject;
 }
 
-// Faults known today, each named where a case shows it.
-constexpr const char* kContainerEntries = "T64/Lynx entries with no data or sharing an offset";
-constexpr const char* kBadBlocks = "files crossing blocks marked bad by error bytes";
-constexpr const char* kDirectoryTrackStart = "files whose first block is on the directory track";
-
-// Corpus images with a known fault, by file name.
+// Corpus images with a known fault, by file name (none today); a generated case names its own.
 const std::map<std::string, std::string>& CorpusFaults() {
     static const std::map<std::string, std::string> faults = {};
     return faults;
@@ -544,7 +539,7 @@ std::vector<OracleCase> Cases() {
                                      {"across", "seq", 254 * 30, {"-r", "17"}}},
                                     {"-t"});
          },
-         kDirectoryTrackStart},
+         ""},
         {"cc1541_d64_with_bad_block",
          [] {
              Subject subject = WriteWithCc1541("bad.d64", SomeFiles());
@@ -559,7 +554,7 @@ std::vector<OracleCase> Cases() {
              std::ofstream(subject.image, std::ios::binary | std::ios::app) << errors;
              return subject;
          },
-         kBadBlocks},
+         ""},
         {"t64_empty_and_shared_entries",
          [] {
              // An entry whose end address is its start holds no data; the last entry names the
@@ -579,7 +574,7 @@ std::vector<OracleCase> Cases() {
              subject.blocksFromSize = true;
              return subject;
          },
-         kContainerEntries},
+         ""},
         {"t64",
          [] {
              std::vector<TapeFile> files = {
