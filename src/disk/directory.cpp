@@ -39,7 +39,6 @@ ImageFormat FormatOf(const FileBlocks& image) {
     return image.format();
 }
 
-// Only G64 and G71 have blocks that did not decode; they are never read block by block.
 // A disk's blocks as the format addresses them.
 template <class Image>
 class Disk {
@@ -97,19 +96,23 @@ int CountFreeBlocks(const Disk<Image>& disk) {
     return free;
 }
 
-// A 1581 sub-directory's maps have the layout of the disk's: tracks 1-40 on its sector 1, 41-80
-// on its sector 2. A partition lies wholly on one side of track 40.
+// A 1581 sub-directory keeps maps laid out as the disk's, on its first track in the sectors the
+// disk's lie in, and counts only its own tracks; its first track, which holds its header, maps
+// and directory, not. A partition lies wholly on one side of track 40: in one part of the map.
 template <class Image>
 int CountFreeBlocks(const Disk<Image>& disk, const Subdirectory& sub) {
-    const bool low = sub.firstTrack < 40;
-    const int mapFirstTrack = low ? 1 : 41;
-    const BlockMapPart part = {{sub.firstTrack, low ? 1 : 2},
-                               sub.firstTrack,
-                               sub.lastTrack,
-                               16 + 6 * (sub.firstTrack - mapFirstTrack),
-                               6,
-                               true};
-    return CountFreeInPart(part, disk.Block(sub.firstTrack, low ? 1 : 2), sub.firstTrack);
+    for (const BlockMapPart& diskPart : disk.format().blockMaps) {
+        if (sub.firstTrack < diskPart.firstTrack || sub.firstTrack > diskPart.lastTrack)
+            continue;
+        BlockMapPart part = diskPart;
+        part.block.track = sub.firstTrack;
+        part.firstByte += part.bytesPerTrack * (sub.firstTrack - diskPart.firstTrack);
+        part.firstTrack = sub.firstTrack;
+        part.lastTrack = sub.lastTrack;
+        return CountFreeInPart(part, disk.Block(part.block.track, part.block.sector),
+                               sub.firstTrack);
+    }
+    return 0;
 }
 
 template <class Image>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "disk/chain_walk.h"
 #include "disk/geometry.h"
 
 namespace varnello::disk {
@@ -37,46 +38,35 @@ struct Chain {
 // ended.
 class FileReader {
   public:
-    explicit FileReader(const DiskImage& image)
-        : image_(image), layout_(image.layout()), visited_(image.bytes.size() / kBlockSize) {}
+    explicit FileReader(const DiskImage& image) : image_(image), layout_(image.layout()) {}
 
-    // The block at `track`, `sector`: empty, after noting the break, when it does not exist,
-    // lies beyond the image's end, was read before or could not be decoded.
-    std::span<const uint8_t> Take(int track, int sector) {
+    // Marks the info or index block as read; the caller has checked that it can be read.
+    void Take(int track, int sector) {
         const int offset = SectorOffset(layout_, track, sector);
-        const std::span<const uint8_t> block = image_.Block(offset);
-        if (block.empty()) {
-            Break({0, ChainEnd::BadLink});
-            return {};
-        }
-        const size_t index = static_cast<size_t>(offset / kBlockSize);
-        if (visited_[index]) {
+        if (visited_.Contains(offset)) {
             Break({0, ChainEnd::RepeatedBlock});
-            return {};
+            return;
         }
-        if (const SectorError error = image_.BlockError(offset); error != SectorError::None) {
-            Break({0, ChainEnd::Unreadable, track, sector, error});
-            return {};
-        }
-        visited_[index] = true;
-        return block;
+        visited_.Add(offset);
     }
 
     // The chain from `track`, `sector`: every block's 254 bytes, the last block's up to its
     // last used byte. A chain that breaks keeps the blocks read before the break, whole.
     Chain ReadChain(int track, int sector) {
         Chain chain;
-        while (track != 0) {
-            const std::span<const uint8_t> block = Take(track, sector);
-            if (block.empty())
-                break;
-            ++chain.blocks;
-            track = block[0];
-            sector = block[1];
-            const int used = track != 0 ? kBlockDataSize : std::max(sector - 1, 0);
-            chain.lastSector = track != 0 ? kFullLastBlock : sector;
-            chain.data.insert(chain.data.end(), block.begin() + 2, block.begin() + 2 + used);
-        }
+        if (track == 0)
+            return chain;  // no chain: track 0 would address track 1 of a 1541 or 1571 disk
+        const ChainStop stop =
+            WalkChain(image_, layout_, track, sector, visited_, {}, [&](const ChainBlock& block) {
+                ++chain.blocks;
+                const bool last = block.bytes[0] == 0;
+                const int used = last ? std::max(block.bytes[1] - 1, 0) : kBlockDataSize;
+                chain.lastSector = last ? block.bytes[1] : kFullLastBlock;
+                chain.data.insert(chain.data.end(), block.bytes.begin() + 2,
+                                  block.bytes.begin() + 2 + used);
+            });
+        if (stop.end != ChainEnd::LastBlock)
+            Break({0, stop.end, stop.track, stop.sector, stop.error});
         return chain;
     }
 
@@ -90,7 +80,7 @@ class FileReader {
 
     const DiskImage& image_;
     Layout layout_;
-    std::vector<bool> visited_;
+    VisitedBlocks visited_;
     ChainRead read_;
 };
 
