@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "viewer/archive_images.h"
+
 namespace varnello::cli {
 
 namespace {
@@ -60,6 +62,12 @@ void AppendJsonRow(std::string& out, const std::string& path, int row,
                    const std::optional<int>* chainBlocks) {
     out += "{\"path\":";
     AppendJsonString(out, path);
+    if (const auto inArchive = viewer::SplitArchiveName(path)) {
+        AppendKey(out, "archive");
+        AppendJsonString(out, inArchive->first);
+        AppendKey(out, "member");
+        AppendJsonString(out, inArchive->second);
+    }
     AppendKey(out, "row");
     out += std::to_string(row);
     AppendKey(out, "disk_name");

@@ -11,8 +11,8 @@
 #include "cli/listing.h"
 #include "cli/output.h"
 #include "platform/path.h"
-#include "platform/posix_image_reader.h"
 #include "platform/text.h"
+#include "viewer/archive_images.h"
 #include "viewer/collection_search.h"
 #include "viewer/image_listing.h"
 #include "viewer/name_pattern.h"
@@ -52,6 +52,8 @@ class Messages : public viewer::ImageEvents {
     }
 
     static std::string Text(const viewer::ImageEvent& event, bool goOn) {
+        if (std::string text = viewer::ArchiveOutcomeText(event); !text.empty())
+            return text;
         const char* const question =
             goOn ? "; read all the same" : "; skipped, use --yes to read it";
         switch (event.outcome) {
@@ -85,6 +87,16 @@ class Messages : public viewer::ImageEvents {
                 return platform::Format(
                     "directory unreadable (track %d sector %d could not be decoded)",
                     event.directoryTrack, event.directorySector);
+            case ImageOutcome::MemberEncrypted:
+            case ImageOutcome::MemberDamaged:
+            case ImageOutcome::ArchiveInArchive:
+            case ImageOutcome::ArchiveUnreadable:
+            case ImageOutcome::ArchiveDamaged:
+            case ImageOutcome::ArchiveTooLarge:
+            case ImageOutcome::ArchiveTooManyMembers:
+            case ImageOutcome::NoImageInArchive:
+            case ImageOutcome::SeveralImages:
+                break;  // worded by ArchiveOutcomeText
         }
         return "unknown problem";
     }
@@ -93,13 +105,12 @@ class Messages : public viewer::ImageEvents {
     std::string& err_;
 };
 
-ImageOutput ListImage(const std::string& path, const Options& options,
-                      const platform::PosixImageReader& reader) {
-    ImageOutput output;
-    Messages messages(options.yes, output.err);
+// Lists one image, adding to `output`.
+void ListImage(const std::string& path, const Options& options, const platform::ImageReader& reader,
+               Messages& messages, ImageOutput& output) {
     viewer::ImageListing listing;
     const viewer::OpenResult result = viewer::ListImage(path, reader, messages, listing);
-    output.ok = result == viewer::OpenResult::Opened;
+    output.ok = output.ok && result == viewer::OpenResult::Opened;
     if (const std::string faults = viewer::DirectoryFaultsText(listing); !faults.empty())
         output.err += "varnello-cli: " + path + ": " + faults + '\n';
     for (size_t row = 0; row < listing.entries.size(); ++row) {
@@ -112,6 +123,22 @@ ImageOutput ListImage(const std::string& path, const Options& options,
         } else {
             AppendTextRow(output.out, path, static_cast<int>(row), entry.texts);
         }
+    }
+}
+
+// Lists the image at `path`, or each image of a host archive.
+ImageOutput ListPath(const std::string& path, const Options& options,
+                     const platform::ImageReader& reader) {
+    ImageOutput output;
+    Messages messages(options.yes, output.err);
+    const viewer::PathImages found = viewer::ImagesAt(path, reader);
+    for (const viewer::ImageEvent& problem : found.problems) {
+        messages.Report(problem);
+        // An archive inside an archive is said, not counted as a failure: it was not asked for.
+        output.ok = output.ok && problem.outcome == ImageOutcome::ArchiveInArchive;
+    }
+    for (const std::string& image : found.images) {
+        ListImage(image, options, reader, messages, output);
     }
     return output;
 }
@@ -135,11 +162,11 @@ int RunLs(const Options& options) {
     }
     std::atomic<size_t> next = 0;
     auto work = [&] {
-        platform::PosixImageReader reader;
+        viewer::ImageFiles reader;
         for (size_t i = next++; i < images.size(); i = next++) {
             // Whatever one image throws ends that image, never the walk.
             try {
-                results[i].set_value(ListImage(images[i], options, reader));
+                results[i].set_value(ListPath(images[i], options, reader));
             } catch (...) {
                 results[i].set_exception(std::current_exception());
             }

@@ -73,6 +73,16 @@ bool Session::WorkFiles::WriteFile(const std::string& path, std::string_view byt
 }
 
 viewer::OpenResult Session::Open() {
+    // A command reads one image: an archive of several must be told which.
+    const viewer::PathImages found = viewer::ImagesAt(options_.image, images_);
+    if (found.images.size() > 1) {
+        viewer::ImageEvent several =
+            viewer::MakeEvent(viewer::ImageOutcome::SeveralImages, options_.image, 0);
+        several.images = static_cast<int>(found.images.size());
+        several.member = viewer::SplitArchiveName(found.images.front())->second;
+        Err("varnello-cli: " + options_.image + ": " + viewer::ArchiveOutcomeText(several) + '\n');
+        return viewer::OpenResult::Refused;
+    }
     const viewer::OpenResult result = dialog_.OpenImageFile(options_.image);
     // The window says it on the status line; a script hears it beside the outcomes.
     if (const std::string faults = viewer::DirectoryFaultsText(dialog_.listing()); !faults.empty())

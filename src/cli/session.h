@@ -6,8 +6,8 @@
 #include "cli/options.h"
 #include "platform/memory_window.h"
 #include "platform/posix_files.h"
-#include "platform/posix_image_reader.h"
 #include "platform/posix_process.h"
+#include "viewer/archive_images.h"
 #include "viewer/varnello_dlg.h"
 
 namespace varnello::cli {
@@ -44,7 +44,7 @@ class Session {
     WorkFiles files_;
     platform::MemoryWindow window_;
     platform::PosixProcessRunner processes_;
-    platform::PosixImageReader images_;  // one open of the image, no stream buffers
+    viewer::ImageFiles images_;  // one open of the image, no stream buffers; archive members
     viewer::CMyVarnelloDlg dialog_;
 };
 

@@ -6,6 +6,9 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
+
+#include "platform/host_archive.h"
 
 namespace varnello::platform {
 
@@ -20,6 +23,17 @@ class ImageReader {
     // Fills `out` from the file at `path`, starting at byte `offset`; false when fewer bytes
     // could be read.
     virtual bool Read(const std::string& path, uint64_t offset, std::span<uint8_t> out) const = 0;
+
+    // Readers that look into host archives: the archive and the member a path names
+    // ("games/game.zip/disks/a.d64"), and an archive's contents as its walk found them.
+    // Nothing for a path outside any archive, or from a reader of plain files.
+    virtual std::optional<std::pair<std::string, std::string>> SplitArchivePath(
+        const std::string& /*path*/) const {
+        return std::nullopt;
+    }
+    virtual const ArchiveContents* ArchiveAt(const std::string& /*archivePath*/) const {
+        return nullptr;
+    }
 };
 
 // Reads the files of the file system.

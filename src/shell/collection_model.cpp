@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPersistentModelIndex>
 #include <QStyle>
 #include <utility>
 
-#include "platform/posix_image_reader.h"
+#include "platform/host_archive.h"
+#include "viewer/archive_images.h"
 #include "viewer/collection_search.h"
 #include "viewer/image_listing.h"
 
@@ -18,7 +20,10 @@ namespace {
 QString DiskNameOf(const std::string& path, const platform::ImageReader& reader) {
     viewer::ReadAnyway events;
     viewer::ImageListing listing;
-    if (viewer::ListImage(path, reader, events, listing) == viewer::OpenResult::Refused)
+    // A compressed image is named by the image it holds.
+    const std::vector<std::string> images = viewer::ImagesAt(path, reader).images;
+    if (images.size() != 1 ||
+        viewer::ListImage(images.front(), reader, events, listing) == viewer::OpenResult::Refused)
         return {};
     return QString::fromStdString(listing.diskName).trimmed();
 }
@@ -84,30 +89,55 @@ void CollectionModel::fetchMore(const QModelIndex& parent) {
         ListFolder(itemFromIndex(parent));
 }
 
-void CollectionModel::ListFolder(QStandardItem* folder) {
-    folder->setData(true, ListedRole);
-    const QDir dir(folder->data(PathRole).toString());
+QList<QList<QStandardItem*>> CollectionModel::FolderRows(const QString& folder) {
+    const QDir dir(folder);
     const QFileInfoList entries =
         dir.entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot,
                           QDir::DirsFirst | QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
-    QStyle* style = QApplication::style();
-    std::vector<std::pair<quint64, std::string>> images;  // the threads see keys, never indexes
     QList<QList<QStandardItem*>> rows;
     for (const QFileInfo& entry : entries) {
-        const bool isFolder = entry.isDir();
         const std::string path = QFile::encodeName(entry.filePath()).toStdString();
-        if (!isFolder && !viewer::IsImageName(path))
+        // An archive of members with names of their own opens like a folder; a compressed
+        // image is an image.
+        const bool isFolder =
+            entry.isDir() || platform::ArchiveKindOf(path) == platform::ArchiveKind::Archive;
+        if (!isFolder && !viewer::IsImageName(path) &&
+            !viewer::IsImageName(platform::CompressedMemberName(path)))
             continue;
-        auto* name = new QStandardItem(
-            style->standardIcon(isFolder ? QStyle::SP_DirIcon : QStyle::SP_DriveFDIcon),
-            entry.fileName());
-        name->setData(entry.filePath(), PathRole);
-        name->setData(isFolder, FolderRole);
-        name->setEditable(false);
-        auto* diskName = new QStandardItem;
-        diskName->setEditable(false);
-        rows.append(QList<QStandardItem*>{name, diskName});
+        rows.append(Row(entry.fileName(), entry.filePath(), isFolder));
     }
+    return rows;
+}
+
+QList<QList<QStandardItem*>> CollectionModel::ArchiveRows(const QString& archive) {
+    const std::string path = QFile::encodeName(archive).toStdString();
+    QList<QList<QStandardItem*>> rows;
+    for (const std::string& image : viewer::ImagesAt(path, reader_).images) {
+        rows.append(Row(QString::fromStdString(image.substr(path.size() + 1)),
+                        QFile::decodeName(image.c_str()), false));
+    }
+    return rows;
+}
+
+QList<QStandardItem*> CollectionModel::Row(const QString& text, const QString& path,
+                                           bool isFolder) {
+    QStyle* style = QApplication::style();
+    auto* name = new QStandardItem(
+        style->standardIcon(isFolder ? QStyle::SP_DirIcon : QStyle::SP_DriveFDIcon), text);
+    name->setData(path, PathRole);
+    name->setData(isFolder, FolderRole);
+    name->setEditable(false);
+    auto* diskName = new QStandardItem;
+    diskName->setEditable(false);
+    return {name, diskName};
+}
+
+void CollectionModel::ListFolder(QStandardItem* folder) {
+    folder->setData(true, ListedRole);
+    const QString path = folder->data(PathRole).toString();
+    const QList<QList<QStandardItem*>> rows =
+        QFileInfo(path).isFile() ? ArchiveRows(path) : FolderRows(path);
+    std::vector<std::pair<quint64, std::string>> images;  // the threads see keys, never indexes
     for (const QList<QStandardItem*>& row : rows) {
         folder->appendRow(row);
         if (!row[0]->data(FolderRole).toBool()) {
@@ -121,7 +151,7 @@ void CollectionModel::ListFolder(QStandardItem* folder) {
     // The names come back in batches, so that a large folder costs the window a few updates.
     ++pending_;
     readers_.emplace_back([this, stop = stop_, images = std::move(images)] {
-        platform::PosixImageReader reader;
+        viewer::ImageFiles reader;
         constexpr size_t kBatch = 64;
         std::vector<std::pair<quint64, QString>> names;
         for (size_t i = 0; i < images.size() && !*stop; ++i) {

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "viewer/archive_images.h"
+
 namespace varnello::shell {
 
 class CollectionModel : public QStandardItemModel {
@@ -42,9 +44,14 @@ class CollectionModel : public QStandardItemModel {
 
   private:
     void ListFolder(QStandardItem* folder);
+    // The rows of a folder's folders, archives and images, and of an archive's images.
+    static QList<QList<QStandardItem*>> FolderRows(const QString& folder);
+    QList<QList<QStandardItem*>> ArchiveRows(const QString& archive);
+    static QList<QStandardItem*> Row(const QString& text, const QString& path, bool isFolder);
     void StopReaders();
 
     QString root_;
+    viewer::ImageFiles reader_;  // lists archives on the window's thread
     // Set when the tree is replaced or the model goes: readers stop at their next image.
     std::shared_ptr<std::atomic<bool>> stop_;
     std::vector<std::jthread> readers_;

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "platform/png.h"
-#include "platform/posix_image_reader.h"
 #include "thumbnailer/directory_screen.h"
 #include "thumbnailer/glyph_font.h"
 #include "thumbnailer/picture.h"
+#include "viewer/archive_images.h"
 #include "viewer/image_listing.h"
 
 namespace {
@@ -107,10 +107,13 @@ int main(int argc, char** argv) {
     if (size == 0 || input.empty() || output.empty())
         return Usage(nullptr);
 
-    platform::PosixImageReader reader;
+    viewer::ImageFiles reader;
     AnswerYes yes;
     viewer::ImageListing listing;
-    if (viewer::ListImage(input, reader, yes, listing) == viewer::OpenResult::Refused) {
+    // An archive is drawn as its first image.
+    const std::vector<std::string> images = viewer::ImagesAt(input, reader).images;
+    if (images.empty() ||
+        viewer::ListImage(images.front(), reader, yes, listing) == viewer::OpenResult::Refused) {
         std::fprintf(stderr, "varnello-thumbnailer: %s: cannot be read as a disk image\n",
                      input.c_str());
         return 1;

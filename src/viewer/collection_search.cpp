@@ -4,14 +4,14 @@
 #include <thread>
 
 #include "platform/file_walk.h"
-#include "platform/posix_image_reader.h"
+#include "viewer/archive_images.h"
 #include "viewer/name_pattern.h"
 
 namespace varnello::viewer {
 
 std::vector<std::string> FindImages(const std::vector<std::string>& paths,
                                     std::vector<std::string>& problems) {
-    return platform::FindFiles(paths, IsImageName, problems);
+    return platform::FindFiles(paths, IsCollectionName, problems);
 }
 
 std::string SearchPattern(std::string_view text) {
@@ -39,14 +39,16 @@ SearchResult SearchImages(const std::vector<std::string>& images, std::string_vi
     std::vector<std::vector<SearchHit>> found(images.size());
     std::atomic<size_t> next = 0;
     auto work = [&] {
-        platform::PosixImageReader reader;
+        ImageFiles reader;
         ReadAnyway events;
         ImageListing listing;
         for (size_t i = next++; i < images.size() && !progress.cancel; i = next++) {
             // Whatever one image throws skips that image, never the search.
             try {
-                ListImage(images[i], reader, events, listing);
-                AppendHits(images[i], listing, pattern, found[i]);
+                for (const std::string& image : ImagesAt(images[i], reader).images) {
+                    ListImage(image, reader, events, listing);
+                    AppendHits(image, listing, pattern, found[i]);
+                }
             } catch (...) {
             }
             ++progress.imagesSearched;

@@ -13,8 +13,9 @@
 
 namespace varnello::viewer {
 
-// The image paths of a collection: the files given, and the files named as images anywhere below
-// the folders given, sorted. What cannot be read goes to `problems` ("PATH: reason").
+// The image paths of a collection: the files given, and the files named as images or host
+// archives anywhere below the folders given, sorted. What cannot be read goes to `problems` ("PATH:
+// reason").
 std::vector<std::string> FindImages(const std::vector<std::string>& paths,
                                     std::vector<std::string>& problems);
 

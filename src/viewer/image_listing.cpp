@@ -1,6 +1,7 @@
 #include "viewer/image_listing.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cinttypes>
 
 #include "disk/file_blocks.h"
@@ -8,6 +9,7 @@
 #include "disk/open_image.h"
 #include "platform/path.h"
 #include "platform/text.h"
+#include "viewer/archive_images.h"
 #include "viewer/image_open.h"
 
 namespace varnello::viewer {
@@ -148,8 +150,44 @@ std::string DirectoryFaultsText(const ImageListing& listing) {
     return text;
 }
 
+std::string ArchiveOutcomeText(const ImageEvent& event) {
+    const char* member = event.member.c_str();
+    switch (event.outcome) {
+        case ImageOutcome::MemberEncrypted:
+            return Format("encrypted member %s, not read", member);
+        case ImageOutcome::MemberDamaged:
+            return Format("damaged member %s (%s), not read", member, event.problem.c_str());
+        case ImageOutcome::ArchiveInArchive:
+            return Format("%s is an archive inside an archive, not read", member);
+        case ImageOutcome::ArchiveUnreadable:
+            return Format("not read as an archive (%s)", event.problem.c_str());
+        case ImageOutcome::ArchiveDamaged:
+            return Format("damaged archive (%s); the members before the damage are read",
+                          event.problem.c_str());
+        case ImageOutcome::ArchiveTooLarge:
+            return Format("more than %d MB to decompress; the members after that are not read",
+                          static_cast<int>(platform::kMaxArchiveWalk >> 20));
+        case ImageOutcome::ArchiveTooManyMembers:
+            return Format("more than %zu members; the rest are not read",
+                          platform::kMaxArchiveMembers);
+        case ImageOutcome::NoImageInArchive:
+            return "holds no image or container of a format read (" + FormatNamesRead() + ")";
+        case ImageOutcome::SeveralImages:
+            return Format("holds %d images; name one, as in %s/%s", event.images,
+                          event.path.c_str(), member);
+        default:
+            return {};
+    }
+}
+
 WindowMessage WindowMessageFor(const ImageEvent& event) {
-    const std::string name(platform::PathFindFileName(event.path));
+    const std::string name = ShownName(event.path);
+    if (std::string text = ArchiveOutcomeText(event); !text.empty()) {
+        text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+        return {Format("\"%s\"\n\n%s.", name.c_str(), text.c_str()),
+                event.outcome == ImageOutcome::ArchiveInArchive ? MessageBoxKind::OkWarning
+                                                                : MessageBoxKind::OkError};
+    }
     const bool oldFormat = IsOldFormat(event.format);
     const std::string& formatName = event.format;
     switch (event.outcome) {
@@ -205,6 +243,16 @@ WindowMessage WindowMessageFor(const ImageEvent& event) {
                            "be read.\n\nSelect another image.",
                            name.c_str(), event.directoryTrack, event.directorySector),
                     MessageBoxKind::OkError};
+        case ImageOutcome::MemberEncrypted:
+        case ImageOutcome::MemberDamaged:
+        case ImageOutcome::ArchiveInArchive:
+        case ImageOutcome::ArchiveUnreadable:
+        case ImageOutcome::ArchiveDamaged:
+        case ImageOutcome::ArchiveTooLarge:
+        case ImageOutcome::ArchiveTooManyMembers:
+        case ImageOutcome::NoImageInArchive:
+        case ImageOutcome::SeveralImages:
+            break;  // worded by ArchiveOutcomeText above
     }
     return {"Unable to open file", MessageBoxKind::OkError};
 }

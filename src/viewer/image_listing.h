@@ -40,6 +40,17 @@ enum class ImageOutcome {
     CpmDisk,          // a 1581 disk formatted for CP/M: opened with no files listed
     // G64, G71: the first directory block did not decode; whatever its bytes hold is listed
     DirectoryUnreadable,
+    // Host archives: `path` is the archive's, `member` names the member, `problem` holds
+    // libarchive's words.
+    MemberEncrypted,        // not read: no password is asked for
+    MemberDamaged,          // its data did not decompress
+    ArchiveInArchive,       // one level only: listed, not read
+    ArchiveUnreadable,      // not an archive of its kind: nothing in it is read
+    ArchiveDamaged,         // broken part way: the members before the damage are read
+    ArchiveTooLarge,        // the walk stopped after decompressing as much as it will
+    ArchiveTooManyMembers,  // the walk stopped at its limit of members
+    NoImageInArchive,       // no member is named as an image or container of a format read
+    SeveralImages,          // a command that reads one image: name one member (`member`)
 };
 
 struct ImageEvent {
@@ -56,6 +67,8 @@ struct ImageEvent {
     int headerSector = 0;
     int directoryTrack = 18;  // the first directory block
     int directorySector = 1;
+    std::string member;  // host archives: the member the outcome is about
+    int images = 0;      // SeveralImages: how many the archive holds
 };
 
 // An outcome that needs only the file's size said with it.
@@ -92,6 +105,10 @@ struct WindowMessage {
     platform::MessageBoxKind kind;
 };
 WindowMessage WindowMessageFor(const ImageEvent& event);
+
+// What a host archive's outcome says, for a line after the archive's path: "encrypted member
+// game.d64, not read"; empty for the other outcomes.
+std::string ArchiveOutcomeText(const ImageEvent& event);
 
 // One directory entry as the front ends list it: values for machine output, with the row of
 // eight texts the list shows for it.

@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "platform/text.h"
+#include "viewer/archive_images.h"
 #include "viewer/recent_images.h"
 #include "viewer/varnello_dlg.h"
 
@@ -47,7 +48,9 @@ void CMyVarnelloDlg::OnRecentImage(int index) {
         return;
     const std::string path = m_recentImages[static_cast<size_t>(index)];
     std::error_code error;
-    if (!std::filesystem::exists(path, error)) {
+    // A member of an archive is there while its archive is.
+    const auto inArchive = SplitArchiveName(path);
+    if (!std::filesystem::exists(inArchive ? inArchive->first : path, error)) {
         std::erase(m_recentImages, path);
         SaveRecentImages();
         window_.MessageBox(platform::Format("%s\n\nThis file or folder is no longer there. It "

@@ -10,6 +10,7 @@
 #include "disk/open_image.h"
 #include "platform/path.h"
 #include "platform/text.h"
+#include "viewer/archive_images.h"
 #include "viewer/image_open.h"
 #include "viewer/instructions_page.h"
 #include "viewer/list_sort.h"
@@ -30,7 +31,12 @@ std::string OpenFileFilter() {
         names += (names.empty() ? "*." : ";*.") + name;
         patterns += (patterns.empty() ? "" : ";") + std::string(format.dialogPattern);
     }
-    return "Commodore files (" + names + ")|" + patterns + "|All files, (*.*)|*.*||";
+    std::string archives;
+    for (const std::string_view extension : platform::ArchiveExtensions()) {
+        archives += (archives.empty() ? "*." : ";*.") + std::string(extension);
+    }
+    return "Commodore files (" + names + ")|" + patterns + "|Archives (" + archives + ")|" +
+           archives + "|All files, (*.*)|*.*||";
 }
 
 // The absolute folder that holds `path`, or empty when it cannot be told.
@@ -38,6 +44,12 @@ std::string ImageFolder(const std::string& path) {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(path, error);
     return error ? std::string() : absolute.parent_path().lexically_normal().string();
+}
+
+// The file a path names on disk: the archive that holds a member, or the path itself.
+std::string ContainingFile(const std::string& path) {
+    const auto split = SplitArchiveName(path);
+    return split ? split->first : path;
 }
 
 // The outcomes of opening an image, as message boxes of the window.
@@ -70,6 +82,7 @@ CMyVarnelloDlg::CMyVarnelloDlg(platform::Window& window, platform::Files& files,
       processes_(processes),
       options_(std::move(options)),
       m_image(std::make_unique<disk::DiskImage>()),
+      m_imageFiles(std::make_unique<ImageFiles>()),
       m_fileData(std::make_unique<disk::FileData>()),
       m_directory(std::make_unique<disk::Directory>()) {}
 
@@ -122,7 +135,23 @@ void CMyVarnelloDlg::UpdateData() {
 }
 
 OpenResult CMyVarnelloDlg::OpenImageFile(const std::string& path) {
-    m_strImageFolder = ImageFolder(path);
+    // A host archive opens as the one image it holds, or as a collection of several.
+    const PathImages found = ImagesAt(path, imageFiles());
+    if (found.images.size() > 1) {
+        m_strImageFolder = ImageFolder(path);
+        RememberRecent(path);
+        window_.OpenCollection(path);
+        return OpenResult::Refused;
+    }
+    if (found.images.empty()) {
+        WindowEvents(window_).Report(found.problems.front());
+        return OpenResult::Refused;
+    }
+    return OpenListedImage(found.images.front());
+}
+
+OpenResult CMyVarnelloDlg::OpenListedImage(const std::string& path) {
+    m_strImageFolder = ImageFolder(ContainingFile(path));
     // The search box searches the image that is open.
     m_strImagePath.clear();
     window_.EnableControl(IDC_SEARCH, false);
@@ -154,8 +183,7 @@ bool CMyVarnelloDlg::OpenImage(const std::string& path) {
         window_.CheckMenuItem(ID_EPYX_BASIC, false);
     }
     m_image->Release();
-    const platform::ImageReader& images =
-        options_.images ? *options_.images : platform::FileSystemImages();
+    const platform::ImageReader& images = imageFiles();
     WindowEvents events(window_);
     const std::optional<CheckedImage> checked = CheckImage(path, images, events);
     if (!checked)
@@ -164,8 +192,7 @@ bool CMyVarnelloDlg::OpenImage(const std::string& path) {
     // the file.
     if (!LoadCheckedImage(path, *checked, images, events, *m_image))
         return false;
-    const std::string upperPath = platform::ToUpperAscii(path);
-    window_.SetWindowTitle("Varnello - " + std::string(platform::PathFindFileName(upperPath)));
+    window_.SetWindowTitle("Varnello - " + platform::ToUpperAscii(ShownName(path)));
     return true;
 }
 

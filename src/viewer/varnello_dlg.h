@@ -151,6 +151,12 @@ class CMyVarnelloDlg {
 
   private:
     bool OpenImage(const std::string& path);
+    // Opens an image file, or a member of a host archive ("game.zip/game.d64").
+    OpenResult OpenListedImage(const std::string& path);
+    // The reader of images: the caller's, or the window's own.
+    const platform::ImageReader& imageFiles() const {
+        return options_.images ? *options_.images : *m_imageFiles;
+    }
     void LoadRecentImages();
     void LoadCharacterSettings();
     void SaveCharacterSettings();
@@ -245,6 +251,7 @@ class CMyVarnelloDlg {
     std::vector<std::string> m_recentImages;  // newest first, kept in the data folder
     // Held by pointer so that this header, which the front ends include, names no disk header.
     std::unique_ptr<disk::DiskImage> m_image;
+    std::unique_ptr<platform::ImageReader> m_imageFiles;  // files and archive members
     std::unique_ptr<disk::FileData> m_fileData;
     std::unique_ptr<disk::Directory> m_directory;  // the directory listed
     // The sub-directories opened from the image's directory down to the one listed, each with

@@ -416,6 +416,10 @@ class MainWindowTest : public QObject {
                 QStringList({"Commodore files (*.d64;*.d71;*.d81;*.d80;*.d82;*.g64;*.g71;*.t64;"
                              "*.lnx;*.p00;*.prg) (*.d64 *.d71 *.d81 *.d80 *.d82 *.g64 *.g71 "
                              "*.t64 *.lnx *.[pPsSuUrRdD][0-9][0-9] *.prg)",
+                             "Archives (*.zip;*.7z;*.tar;*.tar.gz;*.tgz;*.tar.bz2;*.tbz2;*.tbz;"
+                             "*.tar.xz;*.txz;*.lha;*.lzh;*.gz;*.bz2;*.xz) (*.zip *.7z *.tar "
+                             "*.tar.gz *.tgz *.tar.bz2 *.tbz2 *.tbz *.tar.xz *.txz *.lha *.lzh "
+                             "*.gz *.bz2 *.xz)",
                              "All files, (*.*) (*)"}));
             files.selectFile(kDemoImage);
             QMetaObject::invokeMethod(&files, "accept");

@@ -11,6 +11,7 @@
 #include "platform/text.h"
 #include "support/cli_runner.h"
 #include "support/fake_system.h"
+#include "support/host_archive_writer.h"
 #include "support/image_builder.h"
 #include "viewer/varnello_dlg.h"
 
@@ -69,6 +70,37 @@ TEST(OpenImageTest, AcceptsBothExtensionsInAnyCaseAndTitlesWithTheUpperCaseName)
         EXPECT_EQ(outcome.image.bytes, DiskBytes(kD64Size));
         EXPECT_EQ(outcome.title, "Varnello - " + platform::ToUpperAscii(name));
     }
+}
+
+TEST(OpenImageTest, AnArchiveOpensAsItsOneImageOrAsACollectionOfSeveral) {
+    const std::vector<uint8_t> bytes = DiskBytes(kD64Size);
+    const std::string disk(bytes.begin(), bytes.end());
+    const std::string one = WriteFile("one.zip", {});
+    ASSERT_TRUE(test::WriteHostArchive(one, "zip", {{"game.d64", disk}}));
+    const Outcome opened = Open(one, MessageBoxAnswer::No);
+    EXPECT_TRUE(opened.ok);
+    EXPECT_TRUE(opened.messages.empty());
+    EXPECT_EQ(opened.image.bytes, DiskBytes(kD64Size));
+    EXPECT_EQ(opened.title, "Varnello - ONE.ZIP: GAME.D64");
+
+    const std::string several = WriteFile("several.zip", {});
+    ASSERT_TRUE(test::WriteHostArchive(several, "zip", {{"a.d64", disk}, {"b.d64", disk}}));
+    MemoryWindow window([](const MemoryWindow::Message&) { return MessageBoxAnswer::Ok; });
+    test::FakeFiles files;
+    test::FakeProcessRunner processes{files};
+    CMyVarnelloDlg dialog(window, files, processes);
+    dialog.OnInitDialog();
+    EXPECT_EQ(dialog.OpenImageFile(several), OpenResult::Refused);
+    EXPECT_EQ(window.collections(), std::vector<std::string>{several});
+    EXPECT_EQ(dialog.OpenImageFile(several + "/b.d64"), OpenResult::Opened);
+    EXPECT_EQ(window.title(), "Varnello - SEVERAL.ZIP: B.D64");
+
+    const std::string locked = WriteFile("locked.zip", {});
+    ASSERT_TRUE(test::WriteHostArchive(locked, "zip", {{"game.d64", disk}}, "secret"));
+    const Outcome refused = Open(locked, MessageBoxAnswer::Ok);
+    EXPECT_FALSE(refused.ok);
+    ASSERT_EQ(refused.messages.size(), 1u);
+    EXPECT_EQ(refused.messages[0].text, "\"locked.zip\"\n\nEncrypted member game.d64, not read.");
 }
 
 TEST(OpenImageTest, RefusesOtherExtensionsWithoutOpening) {
