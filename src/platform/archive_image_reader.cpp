@@ -63,7 +63,8 @@ const ArchiveMember* ArchiveImageReader::FindMember(const std::string& path) con
     const auto split = SplitArchivePath(path);
     if (!split)
         return nullptr;
-    const auto& [archive, name] = *split;
+    const std::string& archive = split->first;
+    const std::string& name = split->second;
     const ArchiveContents& contents = *ArchiveAt(archive);
     const auto member = std::find_if(contents.members.begin(), contents.members.end(),
                                      [&name](const ArchiveMember& m) { return m.name == name; });
@@ -79,7 +80,7 @@ const ArchiveMember* ArchiveImageReader::FindMember(const std::string& path) con
     });
     const auto found =
         std::find_if(alone.members.begin(), alone.members.end(),
-                     [&name](const ArchiveMember& m) { return m.state == MemberState::Read; });
+                     [](const ArchiveMember& m) { return m.state == MemberState::Read; });
     if (found == alone.members.end())
         return nullptr;
     loose_ = *found;
