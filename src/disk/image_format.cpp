@@ -167,9 +167,10 @@ constexpr auto kX64SoundSizes = [] {
 constexpr uint64_t k1541ReadCap = WithErrorBytes(kD71Size);
 // 84 half tracks a side, each at most 64 KB by its length field, and the tables.
 constexpr uint64_t kG64ReadCap = 84 * (65536 + 8) + 12;
-// A nibbler's dump: a 256-byte header, then 8192 bytes for each of at most 84 half tracks.
+// A nibbler's dump: a 256-byte header, then 8192 bytes for each half track of its table, which
+// has room for 120.
 constexpr uint64_t kNibHeaderSize = 256;
-constexpr uint64_t kNibReadCap = kNibHeaderSize + 84 * 8192;
+constexpr uint64_t kNibReadCap = kNibHeaderSize + uint64_t{120} * 8192;
 constexpr uint64_t kArchiveReadCap = 16 << 20;  // far beyond any tape or archive of a 64 KB machine
 constexpr uint64_t kFileReadCap = 1 << 20;      // more than a file of the largest disk, an 8250's
 
