@@ -24,10 +24,10 @@ enum class FileCheck {
 
 struct ImageFile {
     FileCheck check = FileCheck::Accepted;
-    ImageFormat format = ImageFormat::D64;  // from the name's extension
-    FormatNotRead notRead = FormatNotRead::P64;
-    uint64_t size = 0;         // the file's size, when it could be opened
-    uint64_t minimumSize = 0;  // TooSmall: the least the format needs
+    ImageFormat format = ImageFormat::D64;       // from the name's extension
+    FormatNotRead notRead = FormatNotRead::P64;  // FormatNotRead: which format
+    uint64_t size = 0;                           // the file's size, when it could be opened
+    uint64_t minimumSize = 0;                    // TooSmall: the least the format needs
     // Accepted disk images only: not a size the image's format has (D64 and D71: neither the
     // size of a D64 nor of a D71 image), and the size the name's extension calls for.
     bool sizeDoubtful = false;
