@@ -1,8 +1,9 @@
-// A G64 or G71 file decoded into its blocks, and its directory read from them. Faster than
-// fuzz_image, which also lists and renders: the decoder gets many more runs.
+// A G64, G71 or NIB file decoded into its blocks, and its directory read from them. Faster
+// than fuzz_image, which also lists and renders: the decoder gets many more runs.
 //
-// Input: an option byte (bits 0-1: 1 puts a G64 file's first bytes in front of the rest, 2 a
-// G71 file's; otherwise the rest is the whole file), then the file.
+// Input: an option byte (bit 2 clear, bits 0-1: 1 puts a G64 file's first bytes in front of the
+// rest, 2 a G71 file's; bit 2 set: a NIB file, bits 0-1 equal to 1 putting a NIB file's first
+// bytes in front; otherwise the rest is the whole file), then the file.
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -16,16 +17,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     if (size < 1)
         return 0;
     const std::span<const uint8_t> input(bytes + 1, size - 1);
+    const bool nib = (bytes[0] & 4) != 0;
     std::string_view prefix;
     if ((bytes[0] & 3) == 1)
-        prefix = fuzz::SignedPrefix(disk::ImageFormat::G64);
-    else if ((bytes[0] & 3) == 2)
+        prefix = fuzz::SignedPrefix(nib ? disk::ImageFormat::Nib : disk::ImageFormat::G64);
+    else if ((bytes[0] & 3) == 2 && !nib)
         prefix = fuzz::SignedPrefix(disk::ImageFormat::G71);
     static std::vector<uint8_t> file;
     file.assign(prefix.begin(), prefix.end());
     file.insert(file.end(), input.begin(), input.end());
 
-    disk::GcrDisk gcr = disk::DecodeGcrImage(file);
+    disk::GcrDisk gcr = nib ? disk::DecodeNibImage(file) : disk::DecodeGcrImage(file);
     if (gcr.check != disk::GcrCheck::Decoded)
         return 0;
     // What the rest of the program relies on: one error per block, the tracks of the layout.
@@ -36,11 +38,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
             static_cast<size_t>(disk::LayoutSize(gcr.doubleSided ? disk::Layout::C1571
                                                                  : disk::Layout::C1541Extended)) -
                 (gcr.doubleSided ? 0 : 256 * 17 * (42 - gcr.tracks)) ||
-        gcr.unreadable < 0 || static_cast<size_t>(gcr.unreadable) > gcr.errors.size())
+        gcr.unreadable < 0 || static_cast<size_t>(gcr.unreadable) > gcr.errors.size() ||
+        (nib && gcr.doubleSided))
         __builtin_trap();
 
     disk::DiskImage image;
-    image.format = gcr.doubleSided ? disk::ImageFormat::G71 : disk::ImageFormat::G64;
+    image.format = nib               ? disk::ImageFormat::Nib
+                   : gcr.doubleSided ? disk::ImageFormat::G71
+                                     : disk::ImageFormat::G64;
     image.bytes = std::move(gcr.bytes);
     image.errors = std::move(gcr.errors);
     image.size = file.size();

@@ -58,9 +58,9 @@ constexpr uint8_t OtherKind(size_t index, uint8_t low) {
 
 // A file name with the extension of `format`.
 inline const char* FileNameOf(disk::ImageFormat format) {
-    constexpr const char* kNames[] = {"fuzz.d64", "fuzz.d71", "fuzz.d81", "fuzz.d80",
-                                      "fuzz.d82", "fuzz.g64", "fuzz.g71", "fuzz.t64",
-                                      "fuzz.lnx", "fuzz.p00", "fuzz.prg"};
+    constexpr const char* kNames[] = {"fuzz.d64", "fuzz.d71", "fuzz.d81", "fuzz.d80", "fuzz.d82",
+                                      "fuzz.g64", "fuzz.g71", "fuzz.t64", "fuzz.lnx", "fuzz.p00",
+                                      "fuzz.prg", "fuzz.nib", "fuzz.x64"};
     return kNames[static_cast<size_t>(format)];
 }
 
@@ -73,6 +73,8 @@ inline std::string_view SignedPrefix(disk::ImageFormat format) {
             return "GCR-1541\0\x54\xF8\x1E"sv;  // version 0, 84 half tracks of at most 7928
         case disk::ImageFormat::G71:
             return "GCR-1571\0\xA8\xF8\x1E"sv;
+        case disk::ImageFormat::Nib:
+            return "MNIB-1541-RAW\x03\0\0\x02"sv;  // version 3, the table from track 1
         case disk::ImageFormat::T64:
             return "C64 tape image file\0\0\0\0\0\0\0\0\0\0\0\0\0"sv;  // the 32-byte signature
         case disk::ImageFormat::Lynx:

@@ -133,6 +133,15 @@ void WriteOtherSeeds(const std::filesystem::path& out, const std::string& path) 
     const size_t index = static_cast<size_t>(
         std::find(std::begin(fuzz::kOtherFormats), std::end(fuzz::kOtherFormats), *format) -
         std::begin(fuzz::kOtherFormats));
+    if (index == fuzz::kOtherFormatCount) {
+        // Not one of fuzz_image's formats. A NIB file seeds fuzz_gcr: its header and the tracks
+        // up to the directory track.
+        if (*format == disk::ImageFormat::Nib) {
+            const size_t kept = std::min<size_t>(file.size(), 256 + 18 * 8192);
+            Write(out / "gcr" / stem, Prefixed({4}, std::span(file).first(kept)));
+        }
+        return;
+    }
     const std::vector<uint8_t> options = {fuzz::OtherKind(index, 0), 0x9A, 0x01, 0x08, 4, 0};
     if (disk::IsSectorImage(*format)) {
         Write(out / "image" / stem, SectorImageSeed(file, *format, options, 24576));

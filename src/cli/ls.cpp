@@ -48,7 +48,7 @@ class Messages : public viewer::ImageEvents {
     static std::string FormatPhrase(const std::string& name) {
         if (name == "D64" || name == "D71")
             return "D64 or D71 image";
-        return name + (name[0] == 'D' || name[0] == 'G' ? " image" : " file");
+        return name + (name[0] == 'D' || name[0] == 'G' || name[0] == 'X' ? " image" : " file");
     }
 
     static std::string Text(const viewer::ImageEvent& event, bool goOn) {
@@ -60,6 +60,8 @@ class Messages : public viewer::ImageEvents {
             case ImageOutcome::NotImageName:
                 return "not named as an image or container of a format read (" +
                        viewer::FormatNamesRead() + "); skipped";
+            case ImageOutcome::FormatNotRead:
+                return event.problem + "; skipped";
             case ImageOutcome::CannotOpen:
                 return "not a regular file that can be read; skipped";
             case ImageOutcome::TooSmall:

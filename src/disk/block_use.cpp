@@ -80,7 +80,8 @@ std::vector<Allocation> ReadAllocation(const DiskImage& image) {
 
 std::vector<uint8_t> ReadErrorBytes(const DiskImage& image) {
     const std::optional<DiskFormat> format = DiskFormatOf(image.format, image.size);
-    if (!format || !IsSectorImage(image.format) || image.size != format->sizeWithErrors)
+    if (!format || !IsSectorImage(image.format) ||
+        BlockBytes(image.format, image.size) != format->sizeWithErrors)
         return {};
     // The blocks, then a byte for each.
     const uint64_t errorsAt = format->size;

@@ -30,7 +30,7 @@ uint64_t HeldSize(const DiskImage& image) {
     return image.bytes.size();
 }
 uint64_t HeldSize(const FileBlocks& image) {
-    return std::min(image.size(), MaxReadSize(image.format()));
+    return image.held();
 }
 ImageFormat FormatOf(const DiskImage& image) {
     return image.format;

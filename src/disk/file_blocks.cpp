@@ -13,7 +13,8 @@ FileBlocks::FileBlocks(const platform::ImageReader& reader, std::string path, ui
       path_(std::move(path)),
       size_(size),
       format_(format),
-      limit_(std::min<uint64_t>(size, MaxReadSize(format))) {}
+      firstBlockAt_(FormatInfoOf(format).firstBlockAt),
+      limit_(BlockBytes(format, std::min<uint64_t>(size, MaxReadSize(format)))) {}
 
 void FileBlocks::ReadAhead(int offset, int count) const {
     if (offset < 0 || count <= 0 || static_cast<uint64_t>(offset) >= limit_ || failed_)
@@ -23,7 +24,7 @@ void FileBlocks::ReadAhead(int offset, int count) const {
         std::min<uint64_t>(limit_, begin + static_cast<uint64_t>(count) * kBlockSize);
     // Not cleared first: the read fills every byte, or the image counts as failed.
     auto bytes = std::make_unique_for_overwrite<uint8_t[]>(end - begin);
-    if (!reader_.Read(path_, begin, std::span(bytes.get(), end - begin))) {
+    if (!reader_.Read(path_, firstBlockAt_ + begin, std::span(bytes.get(), end - begin))) {
         failed_ = true;
         return;
     }

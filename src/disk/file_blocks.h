@@ -17,7 +17,8 @@ namespace varnello::disk {
 class FileBlocks {
   public:
     // `size` is the file's size as checked; blocks beyond it, or beyond what the format
-    // addresses, are never read. For the disk images stored block after block.
+    // addresses, are never read. For the disk images stored block after block; offsets count
+    // from the first block.
     FileBlocks(const platform::ImageReader& reader, std::string path, uint64_t size,
                ImageFormat format = ImageFormat::D64);
 
@@ -31,6 +32,9 @@ class FileBlocks {
     uint8_t Byte(uint64_t at) const;
 
     uint64_t size() const { return size_; }
+    // Bytes of blocks that may be read: from the first block to the size, or what the format
+    // addresses.
+    uint64_t held() const { return limit_; }
     ImageFormat format() const { return format_; }
     bool failed() const { return failed_; }
 
@@ -51,7 +55,10 @@ class FileBlocks {
     std::string path_;
     uint64_t size_;
     ImageFormat format_;
-    uint64_t limit_;  // bytes that may be read: the size, at most what the format addresses
+    uint64_t firstBlockAt_;  // where the blocks start in the file: after an X64's header
+    // Bytes of blocks that may be read: the size, at most what the format addresses, without
+    // the header before the first block.
+    uint64_t limit_;
     // The bytes of each read; they stay where they are, so blocks handed out stay valid.
     mutable std::vector<std::unique_ptr<uint8_t[]>> reads_;
     mutable std::vector<Range> ranges_;

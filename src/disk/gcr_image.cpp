@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <string_view>
 
 #include "disk/geometry.h"
 
@@ -17,8 +18,16 @@ constexpr int kSideTracks = 35;
 constexpr size_t kCodeBits = 10;  // the GCR bits of one byte
 constexpr uint8_t kHeaderMark = 0x08;
 constexpr uint8_t kDataMark = 0x07;
+// A header block: mark, checksum, sector, track and the two ID bytes.
+constexpr size_t kHeaderBits = 6 * kCodeBits;
 // A data block: mark, 256 bytes, checksum; the longest stretch read after a sync.
 constexpr size_t kDataBlockBits = (1 + kBlockBytes + 1) * kCodeBits;
+// A nibbler's dump: signature, version and flags, then (half track, density) pairs up to the
+// end of the 256-byte header; the half tracks' 8192 bytes follow in the order of the pairs.
+constexpr std::string_view kNibSignature = "MNIB-1541-RAW";
+constexpr size_t kNibHeaderSize = 256;
+constexpr size_t kNibTableAt = 16;
+constexpr size_t kNibTrackSize = 8192;
 
 constexpr uint8_t kNoNybble = 0xFF;
 // The nybble each 5-bit GCR code stands for.
@@ -43,31 +52,49 @@ uint32_t Le32(std::span<const uint8_t> file, size_t at) {
            static_cast<uint32_t>(file[at + 2]) << 16 | static_cast<uint32_t>(file[at + 3]) << 24;
 }
 
-// The bit stream of a track, which is circular: the bytes are repeated past the end so that a
-// block starting anywhere on the track reads on without wrapping.
+// How a track's bytes were recorded.
+enum class Recording {
+    // One revolution, as a G64 holds it: the track's end runs on into its start.
+    Circular,
+    // A read of more than one revolution, starting anywhere, as a nibbler dumps it: every
+    // block lies whole somewhere in it, and nothing runs on past its end.
+    Linear,
+};
+
+// The bit stream of a track. A circular one is repeated past its end so that a block starting
+// anywhere on the track reads on without wrapping; a linear one is followed by zeros, and a
+// block that runs past its end is not read.
 class TrackBits {
   public:
-    explicit TrackBits(std::span<const uint8_t> track) : size_(track.size()) {
+    TrackBits(std::span<const uint8_t> track, Recording recording)
+        : size_(track.size()), recording_(recording) {
         if (track.empty())
             return;
         bytes_.resize(size_ + kDataBlockBits / 8 + 3);
         for (size_t i = 0; i < bytes_.size(); ++i)
-            bytes_[i] = track[i % size_];
+            bytes_[i] = recording == Recording::Circular || i < size_ ? track[i % size_] : 0;
     }
+
+    bool circular() const { return recording_ == Recording::Circular; }
+
+    // Whether `bits` bits from bit `at` lie on the track as recorded.
+    bool Holds(size_t at, size_t bits) const { return circular() || at + bits <= size_ * 8; }
 
     // Bit positions where a sync (at least 10 one bits) ends; the block after it starts there.
     std::vector<size_t> SyncEnds() const {
         std::vector<size_t> ends;
-        // The ones at the track's end run on into its start.
         int run = 0;
-        size_t last = size_;
-        while (last > 0 && bytes_[last - 1] == 0xFF) {
-            run += 8;
-            --last;
+        if (circular()) {
+            // The ones at the track's end run on into its start.
+            size_t last = size_;
+            while (last > 0 && bytes_[last - 1] == 0xFF) {
+                run += 8;
+                --last;
+            }
+            if (last == 0)
+                return ends;  // all ones, or no track
+            run += std::countr_one(bytes_[last - 1]);
         }
-        if (last == 0)
-            return ends;  // all ones, or no track
-        run += std::countr_one(bytes_[last - 1]);
         for (size_t i = 0; i < size_; ++i) {
             const uint8_t byte = bytes_[i];
             if (byte == 0xFF) {
@@ -101,6 +128,7 @@ class TrackBits {
 
   private:
     size_t size_;
+    Recording recording_;
     std::vector<uint8_t> bytes_;
 };
 
@@ -114,10 +142,9 @@ void Raise(SectorError& error, SectorError reached) {
 // Reads the sectors of one track into `blocks` (zeros beforehand) and their errors into
 // `errors`. `track` is the number that the sector headers carry. True when a header of this
 // track was found, readable or not.
-bool ReadTrack(std::span<const uint8_t> gcr, int track, std::span<uint8_t> blocks,
+bool ReadTrack(const TrackBits& bits, int track, std::span<uint8_t> blocks,
                std::span<SectorError> errors) {
     std::fill(errors.begin(), errors.end(), SectorError::HeaderNotFound);
-    const TrackBits bits(gcr);
     const std::vector<size_t> syncs = bits.SyncEnds();
     const int sectors = static_cast<int>(errors.size());
     bool headerFound = false;
@@ -125,7 +152,7 @@ bool ReadTrack(std::span<const uint8_t> gcr, int track, std::span<uint8_t> block
         // Header block: mark, checksum, sector, track, ID 2, ID 1.
         const size_t at = syncs[k];
         bool bad = false;
-        if (bits.Byte(at, bad) != kHeaderMark || bad)
+        if (!bits.Holds(at, kHeaderBits) || bits.Byte(at, bad) != kHeaderMark || bad)
             continue;
         const uint8_t sector = bits.Byte(at + 2 * kCodeBits, bad);
         const uint8_t named = bits.Byte(at + 3 * kCodeBits, bad);
@@ -142,12 +169,19 @@ bool ReadTrack(std::span<const uint8_t> gcr, int track, std::span<uint8_t> block
             Raise(error, SectorError::HeaderChecksum);
             continue;
         }
-        // The data block follows the next sync: mark, 256 bytes, checksum.
+        // The data block follows the next sync: mark, 256 bytes, checksum. A linear recording
+        // that ends before it tells nothing of it.
+        if (!bits.circular() && k + 1 == syncs.size())
+            continue;
         const size_t data = syncs[(k + 1) % syncs.size()];
+        if (!bits.Holds(data, kCodeBits))
+            continue;
         if (bits.Byte(data, bad) != kDataMark || bad) {
             Raise(error, SectorError::DataNotFound);
             continue;
         }
+        if (!bits.Holds(data, kDataBlockBits))
+            continue;
         std::array<uint8_t, kBlockBytes> block;
         uint8_t sum = 0;
         for (int i = 0; i < kBlockBytes; ++i) {
@@ -197,6 +231,71 @@ class TrackTable {
     uint16_t maxLength_;
 };
 
+// The tracks of a NIB file: each whole track's 8192 bytes (half track 2 is track 1), the first
+// of them when a track is listed twice, cut to what the file holds.
+class NibTracks {
+  public:
+    explicit NibTracks(std::span<const uint8_t> file) {
+        for (size_t entry = 0; kNibTableAt + 2 * entry < kNibHeaderSize; ++entry) {
+            const int halfTrack = file[kNibTableAt + 2 * entry];
+            if (halfTrack == 0)
+                break;  // the end of the table
+            ++entries_;
+            const int track = halfTrack / 2;
+            if (halfTrack % 2 != 0 || track > kMaxG64Track || !tracks_[track].empty())
+                continue;
+            const size_t at = kNibHeaderSize + entry * kNibTrackSize;
+            if (at < file.size())
+                tracks_[track] = file.subspan(at, std::min(kNibTrackSize, file.size() - at));
+        }
+    }
+
+    int Entries() const { return entries_; }
+    std::span<const uint8_t> Track(int track) const { return tracks_[track]; }
+
+  private:
+    int entries_ = 0;
+    std::array<std::span<const uint8_t>, kMaxG64Track + 1> tracks_{};
+};
+
+// Reads tracks 1 to `lastTrack` into `disk` (tracks 36 to 70 as a 1571's second side when it is
+// double-sided), `trackBytes` giving the recording of each. Tracks 36 to 42 of a single-sided
+// disk are kept up to the last of them on which a sector header of that track is found.
+template <class TrackBytes>
+void ReadTracks(GcrDisk& disk, int lastTrack, Recording recording, TrackBytes trackBytes) {
+    const auto sideTrack = [&](int track) {
+        return disk.doubleSided ? (track - 1) % kSideTracks + 1 : track;
+    };
+    int blocks = 0;
+    for (int track = 1; track <= lastTrack; ++track)
+        blocks += SectorsOnSideTrack(sideTrack(track));
+    disk.bytes.assign(static_cast<size_t>(blocks) * kBlockBytes, 0);
+    disk.errors.assign(static_cast<size_t>(blocks), SectorError::HeaderNotFound);
+
+    int block = 0;
+    int usedBlocks = 0;
+    disk.tracks = disk.doubleSided ? lastTrack : kSideTracks;
+    for (int track = 1; track <= lastTrack; ++track) {
+        const int sectors = SectorsOnSideTrack(sideTrack(track));
+        const bool found =
+            ReadTrack(TrackBits(trackBytes(track), recording), track,
+                      std::span(disk.bytes)
+                          .subspan(static_cast<size_t>(block) * kBlockBytes,
+                                   static_cast<size_t>(sectors) * kBlockBytes),
+                      std::span(disk.errors).subspan(static_cast<size_t>(block), sectors));
+        block += sectors;
+        if (found && track > disk.tracks)
+            disk.tracks = track;
+        if (track <= disk.tracks)
+            usedBlocks = block;
+    }
+    disk.bytes.resize(static_cast<size_t>(usedBlocks) * kBlockBytes);
+    disk.errors.resize(static_cast<size_t>(usedBlocks));
+    disk.unreadable = static_cast<int>(
+        std::count_if(disk.errors.begin(), disk.errors.end(),
+                      [](SectorError error) { return error != SectorError::None; }));
+}
+
 }  // namespace
 
 GcrDisk DecodeGcrImage(std::span<const uint8_t> file) {
@@ -222,39 +321,33 @@ GcrDisk DecodeGcrImage(std::span<const uint8_t> file) {
 
     // Full track N of a side is half-track entry 2 * (N - 1); a G71 file's second side
     // follows its first in the table, and its headers carry tracks 36 to 70.
-    const int lastTrack = disk.doubleSided ? 2 * kSideTracks : kMaxG64Track;
     const int side2Entry = table.Entries() / 2;
-    int blocks = 0;
-    for (int track = 1; track <= lastTrack; ++track)
-        blocks += SectorsOnSideTrack(disk.doubleSided ? (track - 1) % kSideTracks + 1 : track);
-    disk.bytes.assign(static_cast<size_t>(blocks) * kBlockBytes, 0);
-    disk.errors.assign(static_cast<size_t>(blocks), SectorError::HeaderNotFound);
+    ReadTracks(disk, disk.doubleSided ? 2 * kSideTracks : kMaxG64Track, Recording::Circular,
+               [&](int track) {
+                   const bool side2 = track > kSideTracks && disk.doubleSided;
+                   const int sideTrack = side2 ? track - kSideTracks : track;
+                   return table.Track((side2 ? side2Entry : 0) + 2 * (sideTrack - 1));
+               });
+    return disk;
+}
 
-    int block = 0;
-    int usedBlocks = 0;
-    disk.tracks = disk.doubleSided ? lastTrack : kSideTracks;
-    for (int track = 1; track <= lastTrack; ++track) {
-        const bool side2 = track > kSideTracks && disk.doubleSided;
-        const int sideTrack = side2 ? track - kSideTracks : track;
-        const int sectors = SectorsOnSideTrack(sideTrack);
-        const int entry = (side2 ? side2Entry : 0) + 2 * (sideTrack - 1);
-        const bool found =
-            ReadTrack(table.Track(entry), track,
-                      std::span(disk.bytes)
-                          .subspan(static_cast<size_t>(block) * kBlockBytes,
-                                   static_cast<size_t>(sectors) * kBlockBytes),
-                      std::span(disk.errors).subspan(static_cast<size_t>(block), sectors));
-        block += sectors;
-        if (found && track > disk.tracks)
-            disk.tracks = track;
-        if (track <= disk.tracks)
-            usedBlocks = block;
+GcrDisk DecodeNibImage(std::span<const uint8_t> file) {
+    GcrDisk disk;
+    if (file.size() < kNibHeaderSize) {
+        disk.check = GcrCheck::TooSmall;
+        return disk;
     }
-    disk.bytes.resize(static_cast<size_t>(usedBlocks) * kBlockBytes);
-    disk.errors.resize(static_cast<size_t>(usedBlocks));
-    disk.unreadable = static_cast<int>(
-        std::count_if(disk.errors.begin(), disk.errors.end(),
-                      [](SectorError error) { return error != SectorError::None; }));
+    if (std::memcmp(file.data(), kNibSignature.data(), kNibSignature.size()) != 0) {
+        disk.check = GcrCheck::BadSignature;
+        return disk;
+    }
+    const NibTracks tracks(file);
+    if (tracks.Entries() == 0) {
+        disk.check = GcrCheck::BadTrackTable;
+        return disk;
+    }
+    ReadTracks(disk, kMaxG64Track, Recording::Linear,
+               [&](int track) { return tracks.Track(track); });
     return disk;
 }
 

@@ -138,9 +138,11 @@ constexpr std::string_view kLynxNames[] = {"lnx"};
 // files whose names clash on the host. Disk images' names (.d64 ...) come first in the table.
 constexpr std::string_view kP00Names[] = {"p##", "s##", "u##", "r##", "d##"};
 constexpr std::string_view kPrgNames[] = {"prg"};
+constexpr std::string_view kNibNames[] = {"nib"};
+constexpr std::string_view kX64Names[] = {"x64"};
 // Extensions of formats that are not read but that a pattern above would take: a P64 is a
 // flux recording of a disk, not a PC64 file.
-constexpr std::string_view kNotRead[] = {"p64"};
+constexpr std::string_view kP64Names[] = {"p64"};
 
 // D64 and D71 open quietly at the size of either disk; the other disks also with error bytes.
 constexpr uint64_t k1541SoundSizes[] = {kD64Size, kD71Size};
@@ -148,10 +150,27 @@ constexpr uint64_t kD81SoundSizes[] = {kD81Size, WithErrorBytes(kD81Size)};
 constexpr uint64_t kD80SoundSizes[] = {kD80Size, WithErrorBytes(kD80Size)};
 constexpr uint64_t kD82SoundSizes[] = {kD82Size, WithErrorBytes(kD82Size)};
 
+// An X64 holds a D64 (or D71) behind its 64-byte header: every size of those disks, with and
+// without error bytes, opens quietly.
+constexpr uint64_t kX64HeaderSize = 64;
+constexpr std::string_view kX64Signature = "\x43\x15\x41\x64";
+constexpr auto kX64SoundSizes = [] {
+    std::array<uint64_t, 2 * std::size(k1541Disks)> sizes{};
+    for (size_t i = 0; i < std::size(k1541Disks); ++i) {
+        sizes[2 * i] = k1541Disks[i].size + kX64HeaderSize;
+        sizes[2 * i + 1] = k1541Disks[i].sizeWithErrors + kX64HeaderSize;
+    }
+    return sizes;
+}();
+
 // A D64 or D71 is read as far as a 1571 addresses, its error bytes with it.
 constexpr uint64_t k1541ReadCap = WithErrorBytes(kD71Size);
 // 84 half tracks a side, each at most 64 KB by its length field, and the tables.
 constexpr uint64_t kG64ReadCap = 84 * (65536 + 8) + 12;
+// A nibbler's dump: a 256-byte header, then 8192 bytes for each half track of its table, which
+// has room for 120.
+constexpr uint64_t kNibHeaderSize = 256;
+constexpr uint64_t kNibReadCap = kNibHeaderSize + uint64_t{120} * 8192;
 constexpr uint64_t kArchiveReadCap = 16 << 20;  // far beyond any tape or archive of a 64 KB machine
 constexpr uint64_t kFileReadCap = 1 << 20;      // more than a file of the largest disk, an 8250's
 
@@ -184,10 +203,16 @@ constexpr FormatInfo kFormats[] = {
      kFileReadCap, 26,           {},              0,              {}, ContainerKind::P00},
   {Prg,  "PRG",  LooseFile,    kPrgNames,  "*.prg", "application/x-c64-program", kFileReadCap,
      0,                          {},              0,              {}, ContainerKind::Prg},
+  {Nib,  "NIB",  GcrRecording, kNibNames,  "*.nib", "application/x-nib",         kNibReadCap,
+     kNibHeaderSize,             {},              0,              kG64Disks, {}},
+  {X64,  "X64",  SectorDisk,   kX64Names,  "*.x64", "application/x-x64",
+     k1541ReadCap + kX64HeaderSize,
+     0,                          kX64SoundSizes,  kX64SoundSizes[0], k1541Disks, {},
+     kX64HeaderSize, kX64Signature},
 };
 // clang-format on
 
-static_assert(std::size(kFormats) == static_cast<size_t>(Prg) + 1);
+static_assert(std::size(kFormats) == static_cast<size_t>(X64) + 1);
 
 // Whether a lower-case extension fits a pattern of the table: '#' any digit.
 bool Matches(std::string_view extension, std::string_view pattern) {
@@ -224,12 +249,21 @@ std::optional<ImageFormat> ImageFormatOf(std::string_view path) {
     if (dotted.size() < 2)
         return std::nullopt;
     const std::string extension = platform::ToLowerAscii(dotted.substr(1));
-    if (MatchesAny(extension, kNotRead))
+    if (MatchesAny(extension, kP64Names))
         return std::nullopt;
     for (const FormatInfo& row : kFormats) {
         if (MatchesAny(extension, row.extensions))
             return row.format;
     }
+    return std::nullopt;
+}
+
+std::optional<FormatNotRead> FormatNotReadOf(std::string_view path) {
+    const std::string_view dotted = platform::PathFindExtension(path);
+    if (dotted.size() < 2)
+        return std::nullopt;
+    if (MatchesAny(platform::ToLowerAscii(dotted.substr(1)), kP64Names))
+        return FormatNotRead::P64;
     return std::nullopt;
 }
 
@@ -241,8 +275,9 @@ std::optional<DiskFormat> DiskFormatOf(ImageFormat format, uint64_t size) {
     const std::span<const DiskFormat> disks = FormatInfoOf(format).disks;
     if (disks.empty())
         return std::nullopt;
+    const uint64_t blocks = BlockBytes(format, size);
     for (const DiskFormat& disk : disks) {
-        if (size == disk.size || size == disk.sizeWithErrors)
+        if (blocks == disk.size || blocks == disk.sizeWithErrors)
             return disk;
     }
     return disks.front();
@@ -253,7 +288,8 @@ uint64_t MinimumSize(ImageFormat format) {
     if (row.kind != SectorDisk)
         return row.minimumSize;
     const DiskFormat& disk = row.disks.front();
-    return static_cast<uint64_t>(SectorOffset(disk.layout, disk.header.track, disk.header.sector)) +
+    return row.firstBlockAt +
+           static_cast<uint64_t>(SectorOffset(disk.layout, disk.header.track, disk.header.sector)) +
            2;
 }
 

@@ -24,6 +24,8 @@ enum class ImageFormat : uint8_t {
     Lynx,
     P00,  // PC64 file: one Commodore file with its name
     Prg,  // a loose program file
+    Nib,  // a nibbler's raw dump of a 1541 disk's tracks
+    X64,  // a D64 behind a header of its own
 };
 
 // How a container's or loose file's reader reads it.
@@ -91,6 +93,10 @@ struct FormatInfo {
     // other size as the first. Empty for containers and loose files.
     std::span<const DiskFormat> disks;
     std::optional<ContainerKind> container;  // containers and loose files: their reader
+    // A sector disk behind a header of its own (X64): the bytes before the first block, and
+    // the signature the file starts with.
+    uint64_t firstBlockAt = 0;
+    std::string_view signature = {};
 };
 
 // Every row, in the order of ImageFormat.
@@ -102,6 +108,14 @@ std::optional<ImageFormat> ImageFormatOf(std::string_view path);
 
 // Upper-case name of the format, as messages name it: "D64", "Lynx", "P00", "PRG".
 const char* FormatName(ImageFormat format);
+
+// Formats known by their extension that are not read.
+enum class FormatNotRead : uint8_t {
+    P64,  // a flux recording of a disk
+};
+
+// The format not read that a file name's extension stands for, case ignored.
+std::optional<FormatNotRead> FormatNotReadOf(std::string_view path);
 
 inline bool IsGcr(ImageFormat format) {
     return FormatInfoOf(format).kind == FormatKind::GcrRecording;
@@ -115,8 +129,14 @@ inline bool IsSectorImage(ImageFormat format) {
     return FormatInfoOf(format).kind == FormatKind::SectorDisk;
 }
 
-// The disk an image of `size` bytes holds (G64 and G71 as the D64 and D71 they decode to);
-// nothing for containers.
+// The bytes of a file of `size` bytes from its first block on: all but an X64's header.
+inline uint64_t BlockBytes(ImageFormat format, uint64_t size) {
+    const uint64_t header = FormatInfoOf(format).firstBlockAt;
+    return size > header ? size - header : 0;
+}
+
+// The disk an image of `size` bytes holds (G64, G71 and NIB as the D64 and D71 they decode to,
+// an X64 by its size without its header); nothing for containers.
 std::optional<DiskFormat> DiskFormatOf(ImageFormat format, uint64_t size);
 // The disk of the size the format's name calls for.
 std::optional<DiskFormat> DiskFormatOf(ImageFormat format);

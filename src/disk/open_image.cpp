@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <vector>
 
 #include "disk/block_use.h"
 #include "disk/container_directory.h"
@@ -31,7 +32,9 @@ ImageFile CheckImageFile(const std::string& path, const platform::ImageReader& r
     ImageFile file;
     const std::optional<ImageFormat> format = ImageFormatOf(path);
     if (!format) {
-        file.check = FileCheck::NotImageName;
+        const std::optional<FormatNotRead> notRead = FormatNotReadOf(path);
+        file.check = notRead ? FileCheck::FormatNotRead : FileCheck::NotImageName;
+        file.notRead = notRead.value_or(FormatNotRead::P64);
         return file;
     }
     file.format = *format;
@@ -47,6 +50,18 @@ ImageFile CheckImageFile(const std::string& path, const platform::ImageReader& r
         return file;
     }
     const FormatInfo& row = FormatInfoOf(*format);
+    if (!row.signature.empty()) {
+        std::vector<uint8_t> start(row.signature.size());
+        if (!reader.Read(path, 0, start)) {
+            file.check = FileCheck::CannotOpen;
+            return file;
+        }
+        if (!std::equal(start.begin(), start.end(), row.signature.begin(), row.signature.end(),
+                        [](uint8_t a, char b) { return a == static_cast<uint8_t>(b); })) {
+            file.check = FileCheck::BadSignature;
+            return file;
+        }
+    }
     if (!row.soundSizes.empty()) {
         file.sizeDoubtful =
             std::find(row.soundSizes.begin(), row.soundSizes.end(), *size) == row.soundSizes.end();
@@ -61,7 +76,9 @@ HeaderLink ReadHeaderLink(const std::string& path, ImageFormat format,
     if (!disk)
         return HeaderLink::Right;
     uint8_t link[2] = {0, 0};
-    if (!reader.Read(path, static_cast<uint64_t>(HeaderOffset(*disk)), link))
+    const uint64_t at =
+        FormatInfoOf(format).firstBlockAt + static_cast<uint64_t>(HeaderOffset(*disk));
+    if (!reader.Read(path, at, link))
         return HeaderLink::Unreadable;
     return LinkOf(link, *disk);
 }
@@ -95,7 +112,8 @@ LoadResult LoadImage(const std::string& path, ImageFormat format, uint64_t size,
     image.size = size;
     image.fileName = std::string(platform::PathFindFileName(path));
     if (IsGcr(format)) {
-        GcrDisk disk = DecodeGcrImage(image.bytes);
+        GcrDisk disk =
+            format == ImageFormat::Nib ? DecodeNibImage(image.bytes) : DecodeGcrImage(image.bytes);
         // A G71 named .g64, or the other way round, lacks the signature its name calls for.
         if (disk.check == GcrCheck::Decoded && disk.doubleSided != (format == ImageFormat::G71))
             disk.check = GcrCheck::BadSignature;
@@ -115,6 +133,10 @@ LoadResult LoadImage(const std::string& path, ImageFormat format, uint64_t size,
             return {.load = Load::BadSignature, .container = container.check};
         }
     } else {
+        const uint64_t header =
+            std::min<uint64_t>(FormatInfoOf(format).firstBlockAt, image.bytes.size());
+        image.bytes.erase(image.bytes.begin(),
+                          image.bytes.begin() + static_cast<ptrdiff_t>(header));
         // Blocks whose error byte records a read error are as unreadable as undecoded ones.
         const std::vector<uint8_t> errorBytes = ReadErrorBytes(image);
         image.errors.resize(errorBytes.size());

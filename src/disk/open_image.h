@@ -15,16 +15,19 @@ namespace varnello::disk {
 
 enum class FileCheck {
     Accepted,
-    NotImageName,  // the name's extension is that of no format read
-    CannotOpen,    // no regular file that can be opened: missing, a folder, a pipe, a device
-    TooSmall,      // too short to hold the header block's link, or a container's header
+    NotImageName,   // the name's extension is that of no format read
+    CannotOpen,     // no regular file that can be opened: missing, a folder, a pipe, a device
+    TooSmall,       // too short to hold the header block's link, or a container's header
+    BadSignature,   // an X64 that does not start with its signature
+    FormatNotRead,  // the name's extension is that of a format known but not read (`notRead`)
 };
 
 struct ImageFile {
     FileCheck check = FileCheck::Accepted;
-    ImageFormat format = ImageFormat::D64;  // from the name's extension
-    uint64_t size = 0;                      // the file's size, when it could be opened
-    uint64_t minimumSize = 0;               // TooSmall: the least the format needs
+    ImageFormat format = ImageFormat::D64;       // from the name's extension
+    FormatNotRead notRead = FormatNotRead::P64;  // FormatNotRead: which format
+    uint64_t size = 0;                           // the file's size, when it could be opened
+    uint64_t minimumSize = 0;                    // TooSmall: the least the format needs
     // Accepted disk images only: not a size the image's format has (D64 and D71: neither the
     // size of a D64 nor of a D71 image), and the size the name's extension calls for.
     bool sizeDoubtful = false;
@@ -49,18 +52,19 @@ HeaderLink ReadHeaderLink(const DiskImage& image);
 enum class Load {
     Loaded,
     Unreadable,    // the file could not be read, or changed size
-    BadSignature,  // G64, G71 and containers: the file is not of its name's format
+    BadSignature,  // G64, G71, NIB and containers: the file is not of its name's format
 };
 
 struct LoadResult {
     Load load = Load::Loaded;
-    // BadSignature: what was wrong with a G64 or G71, or with a container.
+    // BadSignature: what was wrong with a G64, G71 or NIB, or with a container.
     GcrCheck gcr = GcrCheck::Decoded;
     ContainerCheck container = ContainerCheck::Read;
 };
 
 // Reads the image whole into `image`: as many of the file's first bytes as its format can
-// address at most. G64 and G71 are decoded into their blocks. Nothing is loaded unless Loaded.
+// address at most. G64, G71 and NIB are decoded into their blocks, an X64's header is left out.
+// Nothing is loaded unless Loaded.
 LoadResult LoadImage(const std::string& path, ImageFormat format, uint64_t size,
                      const platform::ImageReader& reader, DiskImage& image);
 

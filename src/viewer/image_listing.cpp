@@ -42,7 +42,7 @@ void FillEntry(ListedEntry& listed, const disk::DirectoryEntry& entry, bool geos
     listed.endCorrected = entry.stored && entry.stored->endCorrected;
 }
 
-// What is wrong with a G64, G71 or container that is not of its format, in a few words.
+// What is wrong with a G64, G71, NIB or container that is not of its format, in a few words.
 std::string SignatureProblem(disk::ImageFormat format, const disk::LoadResult& result) {
     using disk::ContainerCheck;
     using disk::ImageFormat;
@@ -50,8 +50,9 @@ std::string SignatureProblem(disk::ImageFormat format, const disk::LoadResult& r
         case disk::GcrCheck::TooSmall:
             return "the file ends inside its header";
         case disk::GcrCheck::BadSignature:
-            return format == ImageFormat::G64 ? "no \"GCR-1541\" signature"
-                                              : "no \"GCR-1571\" signature";
+            return format == ImageFormat::G64   ? "no \"GCR-1541\" signature"
+                   : format == ImageFormat::G71 ? "no \"GCR-1571\" signature"
+                                                : "no \"MNIB-1541-RAW\" signature";
         case disk::GcrCheck::BadTrackTable:
             return "its track table is damaged";
         case disk::GcrCheck::Decoded:
@@ -75,6 +76,15 @@ std::string SignatureProblem(disk::ImageFormat format, const disk::LoadResult& r
             break;
     }
     return "not of its format";
+}
+
+// What a file of a format not read is, as the messages say it.
+std::string NotReadText(disk::FormatNotRead format) {
+    switch (format) {
+        case disk::FormatNotRead::P64:
+            return "a P64 flux recording, not read";
+    }
+    return "a format not read";
 }
 
 // The formats of the first design, whose messages keep their texts: D64 and D71, and a name of
@@ -195,6 +205,10 @@ WindowMessage WindowMessageFor(const ImageEvent& event) {
             return {Format("%s\n\nNot a disk image or file that Varnello reads (%s)", name.c_str(),
                            FormatNamesRead().c_str()),
                     MessageBoxKind::OkWarning};
+        case ImageOutcome::FormatNotRead:
+            return {Format("\"%s\"\n\nThis file is %s.\n\nSelect another image.", name.c_str(),
+                           event.problem.c_str()),
+                    MessageBoxKind::OkWarning};
         case ImageOutcome::CannotOpen:
         case ImageOutcome::ReadFailed:
             return {"Unable to open file", MessageBoxKind::OkError};
@@ -260,9 +274,10 @@ WindowMessage WindowMessageFor(const ImageEvent& event) {
 std::optional<CheckedImage> CheckImage(const std::string& path, const platform::ImageReader& reader,
                                        ImageEvents& events) {
     const disk::ImageFile file = disk::CheckImageFile(path, reader);
-    ImageEvent event = file.check == disk::FileCheck::NotImageName
-                           ? MakeEvent(ImageOutcome::CannotOpen, path, file.size)
-                           : MakeEvent(ImageOutcome::CannotOpen, path, file.size, file.format);
+    const bool known =
+        file.check != disk::FileCheck::NotImageName && file.check != disk::FileCheck::FormatNotRead;
+    ImageEvent event = known ? MakeEvent(ImageOutcome::CannotOpen, path, file.size, file.format)
+                             : MakeEvent(ImageOutcome::CannotOpen, path, file.size);
     event.expectedSize = file.expectedSize;
     event.minimumSize = file.minimumSize;
     const auto refuse = [&](ImageOutcome outcome) {
@@ -273,6 +288,12 @@ std::optional<CheckedImage> CheckImage(const std::string& path, const platform::
     switch (file.check) {
         case disk::FileCheck::NotImageName:
             return refuse(ImageOutcome::NotImageName);
+        case disk::FileCheck::FormatNotRead:
+            event.problem = NotReadText(file.notRead);
+            return refuse(ImageOutcome::FormatNotRead);
+        case disk::FileCheck::BadSignature:
+            event.problem = Format("no %s signature", disk::FormatName(file.format));
+            return refuse(ImageOutcome::BadSignature);
         case disk::FileCheck::CannotOpen:
             return refuse(ImageOutcome::CannotOpen);
         case disk::FileCheck::TooSmall:
@@ -285,7 +306,7 @@ std::optional<CheckedImage> CheckImage(const std::string& path, const platform::
         if (!events.Report(event))
             return std::nullopt;
     }
-    // G64 and G71 have their header block only once decoded; containers have none.
+    // G64, G71 and NIB have their header block only once decoded; containers have none.
     if (disk::IsSectorImage(file.format)) {
         switch (disk::ReadHeaderLink(path, file.format, reader)) {
             case disk::HeaderLink::Unreadable:

@@ -29,12 +29,13 @@ enum class OpenResult {
 // checks find them.
 enum class ImageOutcome {
     NotImageName,     // the name's extension is that of no format read
+    FormatNotRead,    // the name's extension is that of a format known but not read: `problem`
     CannotOpen,       // no regular file that can be opened: missing, a folder, a pipe, a device
     TooSmall,         // too short to hold the link of the header block, or a container's header
     SizeDoubtful,     // a question: not a size the format has (D64, D71: neither's size)
     HeaderLinkWrong,  // a question: the header block (1541: 18/0) does not link where it should
     ReadFailed,       // the file could not be read, or changed while it was read
-    BadSignature,     // G64, G71, containers: the file is not of the format its name says
+    BadSignature,     // G64, G71, NIB, X64, containers: not of the format its name says
     DirectoryBroken,  // an entry names a first track beyond the disk; the entries before it are
                       // listed
     CpmDisk,          // a 1581 disk formatted for CP/M: opened with no files listed
@@ -59,7 +60,8 @@ struct ImageEvent {
     uint64_t size = 0;          // the file's real size, once known
     uint64_t expectedSize = 0;  // SizeDoubtful: the size the name's extension calls for
     uint64_t minimumSize = 0;   // TooSmall: the least the format needs
-    std::string problem;        // BadSignature: what was wrong, in a few words
+    // BadSignature: what was wrong, in a few words; FormatNotRead: what the file is
+    std::string problem;
     // The format the name's extension stands for, as messages name it ("D64", "Lynx", "P00");
     // empty for a name of no format. A disk format's header block, where its link is read.
     std::string format;

@@ -9,6 +9,7 @@
 #include "support/cli_runner.h"
 #include "support/corpus.h"
 #include "support/image_builder.h"
+#include "support/nib_builder.h"
 
 namespace varnello::test {
 namespace {
@@ -284,6 +285,65 @@ TEST(CorpusFormatsTest, CpmDiskSaysSoAndListsNoRows) {
     EXPECT_EQ(lines[4], "Status: CP/M disk");
 }
 
+// What `dir --json` and `ls --json` list and what `cat` writes of every row, with the image's
+// path taken out, so that two files holding the same disk compare equal.
+std::string ListedAndRead(const std::string& image) {
+    std::string text = RunCli({"dir", "--json", "--yes", image}).out;
+    const size_t rows = Lines(text).size();
+    text += RunCli({"ls", "--json", "--yes", image}).out;
+    for (size_t row = 0; row < rows; ++row) {
+        const ProcessResult cat = RunCli({"cat", "--yes", image, std::to_string(row)});
+        text += std::to_string(cat.status) + cat.out + cat.err;
+    }
+    for (size_t at = 0; (at = text.find(image, at)) != std::string::npos;)
+        text.replace(at, image.size(), "IMAGE");
+    return text;
+}
+
+// An X64 holds a D64 behind a 64-byte header: it lists and reads as that D64.
+TEST(FormatsTest, X64ListsAndReadsAsTheD64BehindItsHeader) {
+    const std::vector<std::string> images = CorpusImages();
+    if (images.empty())
+        GTEST_SKIP() << "no corpus images in " << VARNELLO_CORPUS_DIR;
+    std::vector<uint8_t> header(64, 0);
+    const uint8_t start[] = {0x43, 0x15, 0x41, 0x64, 0x01, 0x02, 0x01, 35};
+    std::copy(std::begin(start), std::end(start), header.begin());
+    int compared = 0;
+    for (size_t i = 0; i < images.size(); i += 3) {
+        // A D64 of another size asks about it, where an X64 with error bytes is sound.
+        if (!images[i].ends_with(".d64") ||
+            std::filesystem::file_size(images[i]) != static_cast<uintmax_t>(disk::kD64Size))
+            continue;
+        SCOPED_TRACE(images[i]);
+        ++compared;
+        const std::string d64 = ReadFileBytes(images[i]);
+        std::vector<uint8_t> x64(header.size() + d64.size());
+        std::copy(header.begin(), header.end(), x64.begin());
+        std::copy(d64.begin(), d64.end(), x64.begin() + static_cast<ptrdiff_t>(header.size()));
+        const std::string expected = ListedAndRead(images[i]);
+        EXPECT_NE(expected.find("\"blocks\""), std::string::npos);
+        EXPECT_EQ(ListedAndRead(WriteFile("disk.x64", x64)), expected);
+    }
+    EXPECT_GT(compared, 3);
+}
+
+// A NIB file of a G64's tracks, each read from the middle of a sector for more than a
+// revolution, lists and reads as the G64.
+TEST(FormatsTest, NibListsAndReadsAsTheG64OfItsTracks) {
+    bool any = false;
+    for (const std::string& file : CorpusFormatFiles()) {
+        if (!file.ends_with(".g64"))
+            continue;
+        SCOPED_TRACE(file);
+        any = true;
+        const std::string g64 = ReadFileBytes(file);
+        const std::vector<uint8_t> nib = NibFile(NibTracksOf({g64.begin(), g64.end()}, true));
+        EXPECT_EQ(ListedAndRead(WriteFile("disk.nib", nib)), ListedAndRead(file));
+    }
+    if (!any)
+        GTEST_SKIP() << "no G64 files beside " << VARNELLO_CORPUS_DIR;
+}
+
 TEST(FormatChecksTest, TooSmallDoubtfulSizeAndWrongHeaderLink) {
     const std::vector<uint8_t> d81(disk::kD81Size, 0);
     std::vector<uint8_t> linked = d81;
@@ -316,6 +376,20 @@ TEST(FormatChecksTest, TooSmallDoubtfulSizeAndWrongHeaderLink) {
         {"plain.p00", std::vector<uint8_t>(40, 'x'), 2,
          "\"plain.p00\"\n\nNot a P00 file: no \"C64File\" signature."},
         {"empty.prg", {}, 0, ""},
+        {"plain.x64", std::vector<uint8_t>(64 + disk::kD64Size, 0), 2,
+         "\"plain.x64\"\n\nNot a X64 file: no X64 signature.\n\nSelect another image."},
+        {"short.x64", std::vector<uint8_t>(1000, 0), 2,
+         "\"short.x64\"\n\nFile is too small to be a X64 file.\n\n          File size: 1000\n"
+         "Minimum size: 91458"},
+        {"plain.nib", std::vector<uint8_t>(300, 'x'), 2,
+         "\"plain.nib\"\n\nNot a NIB file: no \"MNIB-1541-RAW\" signature."},
+        {"short.nib", std::vector<uint8_t>(255, 'M'), 2,
+         "\"short.nib\"\n\nFile is too small to be a NIB file.\n\n          File size: 255\n"
+         "Minimum size: 256"},
+        {"flux.p64",
+         {'P', '6', '4', '-', '1', '5', '4', '1'},
+         2,
+         "\"flux.p64\"\n\nThis file is a P64 flux recording, not read.\n\nSelect another image."},
         {"odd.d81", odd, 2,
          "\"odd.d81\"\n\nFile is not the correct size\nfor a .D81 image file\n\n         "
          "File size: 819201\nExpected size: 819200"},

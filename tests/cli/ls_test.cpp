@@ -126,7 +126,7 @@ TEST(LsTest, UnreadableImagesAreReportedAndTheWalkGoesOn) {
     fs::create_symlink("..", root / "loop/up");
     fs::create_symlink("gone.d64", root / "dangling.d64");
     const std::string missing = (root / "missing").string();
-    // A flux recording is no format read: the walk leaves it, given by name it is a line.
+    // A flux recording is not read: the walk leaves it, given by name it is a line.
     std::ofstream(root / "flux.p64") << "P64-1541";
     const std::string flux = (root / "flux.p64").string();
 
@@ -141,8 +141,7 @@ TEST(LsTest, UnreadableImagesAreReportedAndTheWalkGoesOn) {
           prefix + "odd.d64: not the size of a D64 image (175531 bytes); skipped, use --yes to "
                    "read it\n",
           prefix + "short.d64: too small for a D64 or D71 image (9 bytes); skipped\n",
-          prefix + "flux.p64: not named as an image or container of a format read (D64, D71, "
-                   "D81, D80, D82, G64, G71, T64, Lynx, P00, PRG); skipped\n"}) {
+          prefix + "flux.p64: a P64 flux recording, not read; skipped\n"}) {
         EXPECT_NE(no.err.find(expected), std::string::npos) << expected << no.err;
     }
 
@@ -211,7 +210,7 @@ TEST(CliConventionsTest, HelpVersionAndTheEndOfOptions) {
                             "below a folder\n"),
               std::string::npos);
     EXPECT_NE(help.out.find("Formats read: D64, D71, D81, D80, D82, G64, G71, T64, Lynx, P00, "
-                            "PRG\n"),
+                            "PRG, NIB, X64\n"),
               std::string::npos);
     const ProcessResult version = RunCli({"--version"});
     EXPECT_EQ(version.status, 0);

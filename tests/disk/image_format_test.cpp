@@ -55,6 +55,9 @@ TEST(FormatRegistryTest, SizesChooseTheDisk) {
         {ImageFormat::D71, 174848, Layout::C1571, 35},
         {ImageFormat::D71, 300000, Layout::C1571, 35},  // an odd size reads as one side
         {ImageFormat::G64, 333744, Layout::C1541Extended, 42},
+        {ImageFormat::X64, 174912, Layout::C1571, 35},  // a D64 behind 64 bytes of header
+        {ImageFormat::X64, 196672, Layout::C1541Extended, 40},
+        {ImageFormat::X64, 174848, Layout::C1571, 35},
         {ImageFormat::D82, 1066496, Layout::C8250, 154},
     };
     for (const Case& c : cases) {
@@ -82,6 +85,8 @@ TEST(FormatRegistryTest, EveryExtensionNamesItsRow) {
     EXPECT_EQ(ImageFormatOf("a.d82"), ImageFormat::D82);
     EXPECT_EQ(ImageFormatOf("a.d83"), ImageFormat::P00);
     EXPECT_EQ(ImageFormatOf("a.p64"), std::nullopt);
+    EXPECT_EQ(FormatNotReadOf("a.P64"), FormatNotRead::P64);
+    EXPECT_EQ(FormatNotReadOf("a.p00"), std::nullopt);
     EXPECT_EQ(ImageFormatOf("a.zip"), std::nullopt);
     EXPECT_EQ(ImageFormatOf("d64"), std::nullopt);
 }

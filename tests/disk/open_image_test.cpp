@@ -47,6 +47,14 @@ class CountingReader : public platform::ImageReader {
     std::vector<uint8_t> bytes_;
 };
 
+// An X64 file of a D64 image: the 64-byte header, then the image.
+std::vector<uint8_t> X64Of(const std::vector<uint8_t>& d64) {
+    std::vector<uint8_t> x64 = {0x43, 0x15, 0x41, 0x64, 0x01, 0x02, 0x01, 35};
+    x64.resize(64, 0);
+    x64.insert(x64.end(), d64.begin(), d64.end());
+    return x64;
+}
+
 TEST(CheckImageFileTest, OutcomesWithTheSizes) {
     std::vector<uint8_t> d64 = ImageBuilder::D64().bytes();
     std::vector<uint8_t> odd = d64;
@@ -67,6 +75,15 @@ TEST(CheckImageFileTest, OutcomesWithTheSizes) {
         {WriteFile("ok.D64", d64), FileCheck::Accepted, 174848, false, 174848},
         {WriteFile("odd.d64", odd), FileCheck::Accepted, 175531, true, 174848},
         {WriteFile("odd.d71", odd), FileCheck::Accepted, 175531, true, 349696},
+        {WriteFile("ok.x64", X64Of(d64)), FileCheck::Accepted, 174912, false, 174912},
+        // With error bytes too an X64 is sound; another size is doubtful.
+        {WriteFile("errors.x64", X64Of(odd)), FileCheck::Accepted, 175595, false, 174912},
+        {WriteFile("odd.x64", X64Of(std::vector<uint8_t>(175000))), FileCheck::Accepted, 175064,
+         true, 174912},
+        {WriteFile("plain.x64", std::vector<uint8_t>(174912)), FileCheck::BadSignature, 174912,
+         false, 0},
+        {WriteFile("small.x64", std::vector<uint8_t>(91457)), FileCheck::TooSmall, 91457, false, 0},
+        {"/nonexistent/x.P64", FileCheck::FormatNotRead, 0, false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -144,6 +161,37 @@ TEST(LoadImageTest, ErrorBytesOfTheDrivesReadErrorsMakeBlocksUnreadable) {
         ASSERT_EQ(dir.entries.size(), 1u);
         EXPECT_EQ(dir.unreadableBlocks, 0);
     }
+}
+
+// An X64's blocks start after its header, in the window and in `ls` alike; its D64's error
+// bytes count as a D64's.
+TEST(LoadImageTest, X64IsTheD64BehindItsHeader) {
+    ImageBuilder disk = ImageBuilder::D64("BEHIND");
+    disk.WriteChain({{17, 0}, {17, 1}}, std::vector<uint8_t>(300, 0x41));
+    disk.SetEntry(1, 0, {.first = {17, 0}, .name = "FILE", .blocks = 2});
+    std::vector<uint8_t> d64 = disk.bytes();
+    d64.resize(kD64Size + kD64Size / kBlockSize, 0x01);
+    d64[kD64Size + SectorOffset(17, 1) / kBlockSize] = 0x05;
+    const std::vector<uint8_t> x64 = X64Of(d64);
+    const CountingReader reader(x64);
+    EXPECT_EQ(ReadHeaderLink("x.x64", ImageFormat::X64, reader), HeaderLink::Right);
+
+    DiskImage image;
+    ASSERT_EQ(LoadImage("x.x64", ImageFormat::X64, x64.size(), reader, image).load, Load::Loaded);
+    EXPECT_EQ(image.size, x64.size());
+    EXPECT_TRUE(image.bytes == d64);
+    EXPECT_EQ(image.BlockError(SectorOffset(17, 1)), SectorError::Error23);
+    EXPECT_EQ(image.BlockError(SectorOffset(17, 0)), SectorError::None);
+
+    const Directory whole = ReadDirectory(image);
+    const Directory blocks =
+        ReadDirectory(FileBlocks(reader, "x.x64", x64.size(), ImageFormat::X64));
+    ASSERT_EQ(whole.entries.size(), 1u);
+    ASSERT_EQ(blocks.entries.size(), 1u);
+    EXPECT_EQ(blocks.diskName, whole.diskName);
+    EXPECT_EQ(blocks.blocksFree, whole.blocksFree);
+    EXPECT_EQ(blocks.entries[0].name, whole.entries[0].name);
+    EXPECT_EQ(blocks.entries[0].blocks, 2);
 }
 
 TEST(FileBlocksTest, DirectoryReadsOnlyTheBlocksItNeedsAndMatchesTheWholeImage) {

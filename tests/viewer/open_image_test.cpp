@@ -104,8 +104,7 @@ TEST(OpenImageTest, AnArchiveOpensAsItsOneImageOrAsACollectionOfSeveral) {
 }
 
 TEST(OpenImageTest, RefusesOtherExtensionsWithoutOpening) {
-    // .p64 is a flux recording of a disk, not a PC64 file.
-    for (const char* name : {"disk", "disk.d64.bak", "disk.txt", "disk.p64"}) {
+    for (const char* name : {"disk", "disk.d64.bak", "disk.txt"}) {
         SCOPED_TRACE(name);
         const Outcome outcome = Open("/nonexistent/" + std::string(name), MessageBoxAnswer::Yes);
         EXPECT_FALSE(outcome.ok);
@@ -113,11 +112,25 @@ TEST(OpenImageTest, RefusesOtherExtensionsWithoutOpening) {
         EXPECT_EQ(outcome.messages[0].text,
                   std::string(name) +
                       "\n\nNot a disk image or file that Varnello reads (D64, D71, D81, D80, D82, "
-                      "G64, G71, T64, Lynx, P00, PRG)");
+                      "G64, G71, T64, Lynx, P00, PRG, NIB, X64)");
         EXPECT_EQ(outcome.messages[0].kind, MessageBoxKind::OkWarning);
         EXPECT_FALSE(outcome.image.loaded);
         EXPECT_EQ(outcome.title, "unchanged");
     }
+}
+
+// A P64 is a flux recording of a disk, not a PC64 file: the window says what it is.
+TEST(OpenImageTest, RefusesAFluxRecordingSayingWhatItIs) {
+    const Outcome outcome = Open(WriteFile("Disk.P64", {'P', '6', '4', '-', '1', '5', '4', '1'}),
+                                 MessageBoxAnswer::Yes);
+    EXPECT_FALSE(outcome.ok);
+    ASSERT_EQ(outcome.messages.size(), 1u);
+    EXPECT_EQ(outcome.messages[0].text,
+              "\"Disk.P64\"\n\nThis file is a P64 flux recording, not read.\n\nSelect another "
+              "image.");
+    EXPECT_EQ(outcome.messages[0].kind, MessageBoxKind::OkWarning);
+    EXPECT_FALSE(outcome.image.loaded);
+    EXPECT_EQ(outcome.title, "unchanged");
 }
 
 TEST(OpenImageTest, RefusesWhatCannotBeOpened) {
