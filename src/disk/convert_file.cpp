@@ -51,7 +51,9 @@ struct Record {
 };
 
 // The records the index names, in order; nothing when one lies past the file's end. An index
-// pair of 0 blocks is an empty record or the end of the table.
+// pair of 0 blocks is an empty record or the end of the table. A pair keeps only the low byte of
+// its record's blocks: the last record, which runs to the file's end, takes the 256s that the
+// file's size calls for.
 std::optional<std::vector<Record>> RecordsOf(std::span<const uint8_t> file) {
     const std::span<const uint8_t> index = file.subspan(kDataAt, kBlockDataSize);
     std::vector<Record> records;
@@ -66,8 +68,15 @@ std::optional<std::vector<Record>> RecordsOf(std::span<const uint8_t> file) {
         const size_t lastUsed = static_cast<size_t>(std::max(index[pair + 1] - 1, 0));
         records.push_back({at, blocks, (blocks - 1) * kBlockDataSize + lastUsed});
     }
-    if (!records.empty() && records.back().at + records.back().used > file.size())
+    if (records.empty())
+        return records;
+    Record& last = records.back();
+    if (last.at + last.used > file.size())
         return std::nullopt;
+    constexpr size_t kLowByteSpan = size_t{256} * kBlockDataSize;
+    const size_t beyond = file.size() - (last.at + last.used);
+    last.blocks += beyond / kLowByteSpan * 256;
+    last.used += beyond / kLowByteSpan * kLowByteSpan;
     return records;
 }
 

@@ -81,7 +81,7 @@ TEST(ZipcodeCliTest, LsListsAPackOnce) {
         << ls.out;
 }
 
-// The tab-separated row of the only file of a Convert file, and the disk's row of that name.
+// The tab-separated texts of a `dir` row.
 std::vector<std::string> Columns(const std::string& row) {
     std::vector<std::string> columns;
     size_t at = 0;
@@ -91,82 +91,106 @@ std::vector<std::string> Columns(const std::string& row) {
     return columns;
 }
 
-// A `dir --json` row's values that a Convert file keeps: blocks to load address, and GEOS type.
-std::string KeptValues(const std::string& json) {
+// A `dir --json` row's values that a Convert file keeps: the blocks held, name to load address,
+// and GEOS type.
+// Without the name where the disk lacks the GEOS mark: a Convert file's GEOS file is listed in
+// the GEOS character set, as on a GEOS disk.
+std::string KeptValues(const std::string& json, bool name) {
     const size_t blocks = json.find("\"blocks\":");
+    const size_t chain = json.find(",\"chain_blocks\":");
+    const size_t nameAt = json.find(",\"name\":");
+    const size_t type = json.find(",\"type\":");
     const size_t track = json.find(",\"track\":");
     const size_t geos = json.find(",\"geos\":");
     const size_t offset = json.find(",\"offset\":");
-    return json.substr(blocks, track - blocks) + json.substr(geos, offset - geos);
+    // A Convert file counts the blocks its file holds, which is the disk's chain count: a
+    // directory may count wrong.
+    const size_t chainValue = chain + std::string(",\"chain_blocks\":").size();
+    const std::string held = json.substr(chainValue, nameAt - chainValue);
+    return "\"blocks\":" + (held == "null" ? json.substr(blocks + 9, chain - blocks - 9) : held) +
+           (name ? json.substr(nameAt, type - nameAt) : "") + json.substr(type, track - type) +
+           json.substr(geos, offset - geos);
 }
 
-// The GEOS files of the corpus's disks, as Convert files written by cbmconvert and by our own
-// extract, list as the disk lists them, show what the disk shows, and extract as themselves.
+// The Convert files in `folder` whose entry (its first 30 bytes) is `entry`'s.
+std::vector<std::string> ConvertFilesOf(const std::string& folder, const std::string& entry) {
+    std::vector<std::string> files;
+    for (const std::string& file : FilesOf(folder)) {
+        const std::string bytes = ReadFileBytes(file);
+        if (bytes.size() >= 254 && bytes.compare(0, 30, entry) == 0 &&
+            bytes.compare(33, 20, " formatted GEOS file") == 0)
+            files.push_back(file);
+    }
+    return files;
+}
+
+// Each GEOS file of the corpus's disks, as a Convert file written by our own extract and by
+// cbmconvert, lists as the disk lists it, shows what the disk shows, and extracts as itself.
 TEST(ConvertFileCliTest, GeosFilesOfRealDisksReadAsOnTheirDisks) {
     if (*kCbmconvert == '\0')
         GTEST_SKIP() << "cbmconvert was not found when the build was configured";
     int compared = 0;
     for (const std::string& disk : CorpusImages()) {
-        const ProcessResult dir = RunCli({"dir", "--json", disk});
-        if (dir.out.find("\"geos\":\"") == std::string::npos)
+        const std::string json = RunCli({"dir", "--json", disk}).out;
+        if (json.find("\"geos\":\"") == std::string::npos)
             continue;
         SCOPED_TRACE(disk);
-        const std::vector<std::string> jsonRows = Lines(dir.out);
+        const bool geosDisk = json.find("\"geos_disk\":true") != std::string::npos;
+        const std::vector<std::string> jsonRows = Lines(json);
         const std::vector<std::string> textRows = Lines(RunCli({"dir", disk}).out);
-
-        // Both writers' Convert files, named .cvt.
-        const std::string ours = TempFolder();
-        RunCli({"extract", "--to", ours, disk});
         const std::string theirs = TempFolder();
         ASSERT_EQ(RunProcess(kCbmconvert, {"-N", "-d", disk}, theirs).status, 0);
-        std::vector<std::string> converts;
-        for (const std::string& folder : {ours, theirs}) {
-            int n = 0;
-            for (const std::string& file : FilesOf(folder)) {
-                const std::string bytes = ReadFileBytes(file);
-                if (bytes.size() < 254 || bytes.compare(33, 20, " formatted GEOS file") != 0)
-                    continue;
-                const std::string named = folder + "/" + std::to_string(n++) + "-file.cvt";
-                fs::rename(file, named);
-                converts.push_back(named);
-            }
-        }
-        for (const std::string& cvt : converts) {
-            SCOPED_TRACE(cvt);
-            const std::string json = RunCli({"dir", "--json", cvt}).out;
-            ASSERT_EQ(Lines(json).size(), 1u) << json;
-            const std::vector<std::string> text = Lines(RunCli({"dir", cvt}).out);
-            ASSERT_FALSE(text.empty());
-            const std::vector<std::string> columns = Columns(text.back());
-            // The disk's row of the same name (a disk may keep files of one name twice).
-            size_t row = 0;
-            for (; row < jsonRows.size(); ++row) {
-                if (KeptValues(jsonRows[row]) == KeptValues(json))
-                    break;
-            }
-            ASSERT_LT(row, jsonRows.size()) << json;
-            const std::vector<std::string> diskColumns = Columns(textRows.at(6 + row));
-            for (const size_t column : {0, 1, 2, 3, 6})
-                EXPECT_EQ(columns.at(column), diskColumns.at(column)) << column;
 
+        for (size_t row = 0; row < jsonRows.size(); ++row) {
+            if (jsonRows[row].find("\"geos\":null") != std::string::npos)
+                continue;
             const std::string diskRow = std::to_string(row);
-            for (const char* view : {"hex", "petscii"}) {
-                EXPECT_EQ(RunCli({"view", "--as", view, cvt, "0"}).out,
-                          RunCli({"view", "--as", view, disk, diskRow}).out)
-                    << view;
+            SCOPED_TRACE(diskRow);
+            const std::string ours = TempFolder();
+            ASSERT_EQ(RunCli({"extract", "--to", ours, disk, diskRow}).status, 0);
+            ASSERT_EQ(FilesOf(ours).size(), 1u);
+            const std::string ourFile = FilesOf(ours)[0];
+            std::vector<std::string> converts = {ourFile};
+            // cbmconvert's of the same entry, under a name of its own; read as .cvt.
+            for (const std::string& file :
+                 ConvertFilesOf(theirs, ReadFileBytes(ourFile).substr(0, 30))) {
+                converts.push_back(ours + "/theirs-" + std::to_string(converts.size()) + ".cvt");
+                fs::copy_file(file, converts.back());
             }
-            const std::string bytes = ReadFileBytes(cvt);
-            // A record file's first block is its index, which the Convert file keeps with
-            // block counts in place of the disk's links.
-            if (bytes[21] == 0)
-                EXPECT_EQ(RunCli({"cat", cvt, "0"}).out, RunCli({"cat", disk, diskRow}).out);
-            const std::string out = TempFolder();
-            ASSERT_EQ(RunCli({"extract", "--to", out, cvt}).status, 0);
-            const std::vector<std::string> extracted = FilesOf(out);
-            ASSERT_EQ(extracted.size(), 1u);
-            EXPECT_TRUE(extracted[0].ends_with(".cvt"));
-            EXPECT_EQ(ReadFileBytes(extracted[0]), bytes);
-            ++compared;
+            EXPECT_GE(converts.size(), 2u);
+
+            const std::vector<std::string> diskColumns = Columns(textRows.at(6 + row));
+            for (const std::string& cvt : converts) {
+                SCOPED_TRACE(cvt);
+                const std::string listed = RunCli({"dir", "--json", cvt}).out;
+                ASSERT_EQ(Lines(listed).size(), 1u) << listed;
+                EXPECT_EQ(KeptValues(listed, geosDisk), KeptValues(jsonRows[row], geosDisk));
+                const std::vector<std::string> columns =
+                    Columns(Lines(RunCli({"dir", cvt}).out).back());
+                for (const size_t column : {2, 3, 6})
+                    EXPECT_EQ(columns.at(column), diskColumns.at(column)) << column;
+                if (geosDisk) {
+                    EXPECT_EQ(columns.at(1), diskColumns.at(1));
+                }
+
+                for (const char* view : {"hex", "petscii"}) {
+                    EXPECT_EQ(RunCli({"view", "--as", view, cvt, "0"}).out,
+                              RunCli({"view", "--as", view, disk, diskRow}).out)
+                        << view;
+                }
+                const std::string bytes = ReadFileBytes(cvt);
+                // A record file's first block is its index, which the Convert file keeps with
+                // block counts in place of the disk's links.
+                if (bytes[21] == 0) {
+                    EXPECT_EQ(RunCli({"cat", cvt, "0"}).out, RunCli({"cat", disk, diskRow}).out);
+                }
+                const std::string out = TempFolder();
+                ASSERT_EQ(RunCli({"extract", "--to", out, cvt}).status, 0);
+                ASSERT_EQ(FilesOf(out).size(), 1u);
+                EXPECT_TRUE(FilesOf(out)[0].ends_with(".cvt"));
+                EXPECT_EQ(ReadFileBytes(FilesOf(out)[0]), bytes);
+                ++compared;
+            }
         }
     }
     if (compared == 0)
@@ -194,8 +218,8 @@ TEST(ConvertFileCliTest, DamagedConvertFilesSaySo) {
         std::ofstream(path, std::ios::binary) << c.bytes;
         const ProcessResult dir = RunCli({"dir", path});
         EXPECT_NE(dir.status, 0);
-        EXPECT_EQ(dir.err, "varnello-cli: " + path + ": not a CVT file: " + c.says + "; skipped\n")
-            << c.name;
+        EXPECT_EQ(dir.err, "\"" + std::string(c.name) + "\"\n\nNot a CVT file: " + c.says +
+                               ".\n\nSelect another image.\n");
     }
 }
 
