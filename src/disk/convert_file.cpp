@@ -13,9 +13,8 @@ namespace {
 // and the signature, the info block's data, then a sequential file's data, or a record file's
 // index block (a pair a record: its blocks and the link sector byte of its last block) and its
 // records, each filled to whole blocks but the last.
-constexpr size_t kInfoAt = kBlockDataSize;
-constexpr size_t kDataAt = 2 * kBlockDataSize;
-constexpr size_t kRecordsAt = 3 * kBlockDataSize;
+constexpr size_t kDataAt = size_t{2} * kBlockDataSize;
+constexpr size_t kRecordsAt = size_t{3} * kBlockDataSize;
 
 // Places in the 30-byte entry.
 constexpr size_t kTypeAt = 0;

@@ -72,6 +72,24 @@ TEST(ConvertFileTest, RecordFileGivesItsIndexAndItsRecords) {
               std::vector<uint8_t>(records.bytes.begin(), records.bytes.begin() + *length));
 }
 
+// An index pair keeps the low byte of its record's blocks: the last record runs to the file's
+// end however many blocks it has.
+TEST(ConvertFileTest, LastRecordOfMoreThan255BlocksRunsToTheEnd) {
+    std::vector<uint8_t> cvt = ConvertOf(RecordFile().disk.Image());
+    cvt.resize(762 + 2 * 254);  // record 0 as written, filled to its two blocks
+    const std::vector<uint8_t> first(cvt.begin() + 762, cvt.begin() + 762 + 300);
+    const std::vector<uint8_t> large = GeosData(299 * 254 + 15, 5);  // 300 blocks
+    cvt.insert(cvt.end(), large.begin(), large.end());
+    cvt[508 + 2] = 300 & 0xFF;        // record 1 in place of the empty one
+    cvt[508 + 3] = 16;                // its last block's bytes 2 to 16
+    cvt[508 + 4] = cvt[508 + 5] = 0;  // the end of the index
+
+    std::vector<uint8_t> expected = first;
+    expected.insert(expected.end(), large.begin(), large.end());
+    EXPECT_EQ(ReadConvertFile(cvt).check, ContainerCheck::Read);
+    EXPECT_EQ(ConvertFileRecords(cvt), expected);
+}
+
 TEST(ConvertFileTest, DamagedFilesGiveOneOutcomeEach) {
     const std::vector<uint8_t> records = ConvertOf(RecordFile().disk.Image());
     GeosDisk sequentialDisk(0);
