@@ -60,7 +60,8 @@ constexpr uint8_t OtherKind(size_t index, uint8_t low) {
 inline const char* FileNameOf(disk::ImageFormat format) {
     constexpr const char* kNames[] = {"fuzz.d64", "fuzz.d71", "fuzz.d81", "fuzz.d80", "fuzz.d82",
                                       "fuzz.g64", "fuzz.g71", "fuzz.t64", "fuzz.lnx", "fuzz.p00",
-                                      "fuzz.prg", "fuzz.nib", "fuzz.x64"};
+                                      "fuzz.prg", "fuzz.nib", "fuzz.x64", "1!fuzz",   "fuzz.cvt"};
+    static_assert(std::size(kNames) == static_cast<size_t>(disk::ImageFormat::Cvt) + 1);
     return kNames[static_cast<size_t>(format)];
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "disk/convert_file.h"
 #include "disk/geometry.h"
 #include "platform/path.h"
 #include "platform/text.h"
@@ -420,6 +421,8 @@ Container ReadContainer(ContainerKind kind, std::span<const uint8_t> file,
             return ReadLynx(file);
         case ContainerKind::P00:
             return ReadP00(file, fileName);
+        case ContainerKind::Cvt:
+            return ReadConvertFile(file);
         case ContainerKind::Prg:
             break;
     }

@@ -1,6 +1,6 @@
 // Commodore files kept in single host files: T64 tape images, Lynx archives, PC64 files
-// (.P00 and its kin) and plain .PRG files. Each is read into a list of entries shaped like disk
-// directory entries, with where each file's bytes lie in the container.
+// (.P00 and its kin), GEOS Convert files (.cvt) and plain .PRG files. Each is read into a list of
+// entries shaped like disk directory entries, with where each file's bytes lie in the container.
 #pragma once
 
 #include <array>
@@ -21,11 +21,12 @@ std::optional<ContainerKind> ContainerKindOf(std::string_view fileName);
 
 enum class ContainerCheck {
     Read,
-    TooSmall,      // shorter than the format's fixed header
-    NoLoader,      // Lynx: no BASIC program in front of the directory
-    BadSignature,  // the format's signature is missing
-    NoFileCount,   // Lynx: the directory does not say how many files it holds
-    NoEntries,     // the directory is empty or holds no usable entry
+    TooSmall,        // shorter than the format's fixed header
+    NoLoader,        // Lynx: no BASIC program in front of the directory
+    BadSignature,    // the format's signature is missing
+    NoFileCount,     // Lynx: the directory does not say how many files it holds
+    NoEntries,       // the directory is empty or holds no usable entry
+    RecordsPastEnd,  // GEOS Convert file: its record table names more bytes than the file holds
 };
 
 // One file of a container: its directory values, and where its bytes lie in the container.
@@ -47,8 +48,10 @@ struct ContainerEntry {
     bool endCorrected = false;
     int recordLength = 0;  // of a REL file (PC64 header, Lynx directory), else 0
     // 254-byte blocks the file's bytes would take on a disk (load address included, at least
-    // one), counted the same way for every kind rather than taken from the container.
+    // one), counted the same way for every kind rather than taken from the container; but a
+    // GEOS Convert file's, which keeps its disk's directory entry, is the count listed there.
     int blocks = 1;
+    uint8_t geosType = 0;  // GEOS Convert file: the GEOS file type of its directory entry
 };
 
 // What a Lynx directory got wrong. Its files are listed all the same, as the archive holds them.

@@ -62,10 +62,11 @@ class Disk {
         }
         return std::span<const uint8_t>(partial_).first(held);
     }
-    // Whether a G64's or G71's block decoded. A D64's error bytes are not asked here: `ls`,
-    // which reads blocks straight from the file, lists the same start addresses as the window.
+    // Whether a G64's, G71's or Zipcode pack's block decoded. A D64's error bytes are not asked
+    // here: `ls`, which reads blocks straight from the file, lists the same start addresses as the
+    // window.
     bool Decoded(int track, int sector) const {
-        return !IsGcr(FormatOf(image_)) ||
+        return !IsDecodedAtLoad(FormatOf(image_)) ||
                BlockErrorOf(image_, SectorOffset(format_.layout, track, sector)) ==
                    SectorError::None;
     }
@@ -212,9 +213,10 @@ Directory ReadDirectory(const DiskImage& image) {
     if (IsContainer(image.format))
         return ReadContainerDirectory(image);
     Directory dir = Read(image);
-    // A D64's or D71's error bytes mark blocks too, but only a GCR image says it at opening, and
-    // only there does an undecodable first directory block leave the directory unread.
-    if (IsGcr(image.format)) {
+    // A D64's or D71's error bytes mark blocks too, but only a GCR image or a Zipcode pack says
+    // it at opening, and only there does an unreadable first directory block leave the
+    // directory unread.
+    if (IsDecodedAtLoad(image.format)) {
         dir.unreadableBlocks = static_cast<int>(
             std::count_if(image.errors.begin(), image.errors.end(),
                           [](SectorError error) { return error != SectorError::None; }));

@@ -122,6 +122,7 @@ constexpr DiskFormat k8050Disks[] = {k8050};
 constexpr DiskFormat k8250Disks[] = {k8250};
 constexpr DiskFormat kG64Disks[] = {kGcr1541};
 constexpr DiskFormat kG71Disks[] = {k1571};
+constexpr DiskFormat kZipcodeDisks[] = {k1541};
 
 // ---- Extensions and sizes ---------------------------------------------------------------------
 
@@ -140,6 +141,10 @@ constexpr std::string_view kP00Names[] = {"p##", "s##", "u##", "r##", "d##"};
 constexpr std::string_view kPrgNames[] = {"prg"};
 constexpr std::string_view kNibNames[] = {"nib"};
 constexpr std::string_view kX64Names[] = {"x64"};
+constexpr std::string_view kCvtNames[] = {"cvt"};
+// Zipcode parts are named by a prefix alone: 1!NAME to 4!NAME, with whatever extension NAME
+// has (the packer keeps the disk image's: 1!game.d64).
+constexpr std::string_view kZipcodePrefixes[] = {"1!", "2!", "3!", "4!"};
 // Extensions of formats that are not read but that a pattern above would take: a P64 is a
 // flux recording of a disk, not a PC64 file.
 constexpr std::string_view kP64Names[] = {"p64"};
@@ -173,6 +178,8 @@ constexpr uint64_t kNibHeaderSize = 256;
 constexpr uint64_t kNibReadCap = kNibHeaderSize + uint64_t{120} * 8192;
 constexpr uint64_t kArchiveReadCap = 16 << 20;  // far beyond any tape or archive of a 64 KB machine
 constexpr uint64_t kFileReadCap = 1 << 20;      // more than a file of the largest disk, an 8250's
+// A Zipcode part holds at most ten tracks of 21 whole blocks, each 258 bytes with its record.
+constexpr uint64_t kZipcodePartReadCap = 64 << 10;
 
 using enum ImageFormat;
 using enum FormatKind;
@@ -209,10 +216,16 @@ constexpr FormatInfo kFormats[] = {
      k1541ReadCap + kX64HeaderSize,
      0,                          kX64SoundSizes,  kX64SoundSizes[0], k1541Disks, {},
      kX64HeaderSize, kX64Signature},
+  {Zipcode, "Zipcode", PackedDisk, {}, "1!*;2!*;3!*;4!*", "application/x-zipcode",
+     kZipcodePartReadCap, 2,     {},              0,              kZipcodeDisks, {}, 0, {},
+     kZipcodePrefixes},
+  // The directory entry's block and the info block: 2 x 254 bytes.
+  {Cvt,  "CVT",  LooseFile,    kCvtNames,  "*.cvt", "application/x-geos-cvt",    kFileReadCap,
+     508,                        {},              0,              {}, ContainerKind::Cvt},
 };
 // clang-format on
 
-static_assert(std::size(kFormats) == static_cast<size_t>(X64) + 1);
+static_assert(std::size(kFormats) == static_cast<size_t>(Cvt) + 1);
 
 // Whether a lower-case extension fits a pattern of the table: '#' any digit.
 bool Matches(std::string_view extension, std::string_view pattern) {
@@ -245,6 +258,15 @@ const FormatInfo& FormatInfoOf(ImageFormat format) {
 }
 
 std::optional<ImageFormat> ImageFormatOf(std::string_view path) {
+    // A prefix names its format before the extension: "1!game.d64" is a Zipcode part.
+    const std::string_view name = platform::PathFindFileName(path);
+    for (const FormatInfo& row : kFormats) {
+        for (const std::string_view prefix : row.namePrefixes) {
+            if (name.size() > prefix.size() &&
+                Matches(platform::ToLowerAscii(name.substr(0, prefix.size())), prefix))
+                return row.format;
+        }
+    }
     std::string_view dotted = platform::PathFindExtension(path);
     if (dotted.size() < 2)
         return std::nullopt;

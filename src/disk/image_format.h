@@ -22,20 +22,23 @@ enum class ImageFormat : uint8_t {
     G71,  // GCR bit streams of a 1571 disk
     T64,  // tape image
     Lynx,
-    P00,  // PC64 file: one Commodore file with its name
-    Prg,  // a loose program file
-    Nib,  // a nibbler's raw dump of a 1541 disk's tracks
-    X64,  // a D64 behind a header of its own
+    P00,      // PC64 file: one Commodore file with its name
+    Prg,      // a loose program file
+    Nib,      // a nibbler's raw dump of a 1541 disk's tracks
+    X64,      // a D64 behind a header of its own
+    Zipcode,  // a 1541 disk packed into four files, 1!NAME to 4!NAME
+    Cvt,      // GEOS Convert file: one GEOS file with its directory entry and info block
 };
 
 // How a container's or loose file's reader reads it.
-enum class ContainerKind { T64, Lynx, P00, Prg };
+enum class ContainerKind { T64, Lynx, P00, Prg, Cvt };
 
 enum class FormatKind : uint8_t {
     SectorDisk,    // a disk's blocks one after the other, maybe an error byte per block after them
     GcrRecording,  // the bit streams of a disk's tracks, decoded into the blocks of a sector disk
     Container,     // several Commodore files in one host file
     LooseFile,     // one Commodore file
+    PackedDisk,    // a disk's blocks packed into several files, unpacked into a sector disk
 };
 
 struct TrackSector {
@@ -97,13 +100,17 @@ struct FormatInfo {
     // the signature the file starts with.
     uint64_t firstBlockAt = 0;
     std::string_view signature = {};
+    // Lower-case prefixes of the file name that name the format whatever its extension ('#' a
+    // digit), for formats whose names carry no extension of their own.
+    std::span<const std::string_view> namePrefixes = {};
 };
 
 // Every row, in the order of ImageFormat.
 std::span<const FormatInfo> Formats();
 const FormatInfo& FormatInfoOf(ImageFormat format);
 
-// The format a file name's extension stands for, case ignored; nothing for any other name.
+// The format a file name's prefix (Zipcode's "1!") or else its extension stands for, case
+// ignored; nothing for any other name.
 std::optional<ImageFormat> ImageFormatOf(std::string_view path);
 
 // Upper-case name of the format, as messages name it: "D64", "Lynx", "P00", "PRG".
@@ -123,6 +130,12 @@ inline bool IsGcr(ImageFormat format) {
 inline bool IsContainer(ImageFormat format) {
     const FormatKind kind = FormatInfoOf(format).kind;
     return kind == FormatKind::Container || kind == FormatKind::LooseFile;
+}
+// Disks whose blocks are decoded when the image is loaded, each block that did not decode a
+// read error: GCR recordings and packed disks.
+inline bool IsDecodedAtLoad(ImageFormat format) {
+    const FormatKind kind = FormatInfoOf(format).kind;
+    return kind == FormatKind::GcrRecording || kind == FormatKind::PackedDisk;
 }
 // Sector images stored block after block: read block by block straight from the file.
 inline bool IsSectorImage(ImageFormat format) {

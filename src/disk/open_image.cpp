@@ -9,6 +9,7 @@
 #include "disk/containers.h"
 #include "disk/gcr_image.h"
 #include "disk/geometry.h"
+#include "disk/zipcode.h"
 #include "platform/path.h"
 #include "platform/text.h"
 
@@ -24,6 +25,38 @@ HeaderLink LinkOf(const uint8_t link[2], const DiskFormat& format) {
     return link[0] == format.headerLink.track && link[1] == format.headerLink.sector
                ? HeaderLink::Right
                : HeaderLink::Wrong;
+}
+
+// A sibling part of a Zipcode pack, as far as a part is read; empty when it cannot be read.
+std::vector<uint8_t> ReadZipcodePart(const std::string& path, const platform::ImageReader& reader) {
+    const std::optional<uint64_t> size = reader.RegularFileSize(path);
+    if (!size)
+        return {};
+    std::vector<uint8_t> bytes(std::min<uint64_t>(*size, MaxReadSize(ImageFormat::Zipcode)));
+    return reader.Read(path, 0, bytes) ? bytes : std::vector<uint8_t>{};
+}
+
+// Unpacks the pack whose part `path` is (its bytes already in `image`) with its three siblings
+// into the blocks of a D64. A sibling that is missing leaves its blocks unread.
+bool UnpackZipcode(const std::string& path, const platform::ImageReader& reader, DiskImage& image) {
+    const int opened = ZipcodePartOf(path).value_or(1);
+    if (!HasZipcodeSignature(opened, image.bytes))
+        return false;
+    std::array<std::vector<uint8_t>, kZipcodeParts> siblings;
+    std::array<std::span<const uint8_t>, kZipcodeParts> parts;
+    for (int part = 1; part <= kZipcodeParts; ++part) {
+        const size_t index = static_cast<size_t>(part - 1);
+        if (part == opened) {
+            parts[index] = image.bytes;
+        } else {
+            siblings[index] = ReadZipcodePart(ZipcodePartPath(path, part), reader);
+            parts[index] = siblings[index];
+        }
+    }
+    ZipcodeDisk disk = DecodeZipcode(parts);
+    image.bytes = std::move(disk.bytes);
+    image.errors = std::move(disk.errors);
+    return true;
 }
 
 }  // namespace
@@ -123,6 +156,11 @@ LoadResult LoadImage(const std::string& path, ImageFormat format, uint64_t size,
         }
         image.bytes = std::move(disk.bytes);
         image.errors = std::move(disk.errors);
+    } else if (FormatInfoOf(format).kind == FormatKind::PackedDisk) {
+        if (!UnpackZipcode(path, reader, image)) {
+            image.Release();
+            return {.load = Load::BadSignature, .container = ContainerCheck::BadSignature};
+        }
     } else if (IsContainer(format)) {
         const Container container =
             ReadContainer(ContainerKindFor(format), image.bytes, image.fileName);

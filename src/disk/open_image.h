@@ -52,19 +52,21 @@ HeaderLink ReadHeaderLink(const DiskImage& image);
 enum class Load {
     Loaded,
     Unreadable,    // the file could not be read, or changed size
-    BadSignature,  // G64, G71, NIB and containers: the file is not of its name's format
+    BadSignature,  // G64, G71, NIB, Zipcode and containers: the file is not of its name's format
 };
 
 struct LoadResult {
     Load load = Load::Loaded;
-    // BadSignature: what was wrong with a G64, G71 or NIB, or with a container.
+    // BadSignature: what was wrong with a G64, G71 or NIB, or with a container (a Zipcode part:
+    // BadSignature).
     GcrCheck gcr = GcrCheck::Decoded;
     ContainerCheck container = ContainerCheck::Read;
 };
 
 // Reads the image whole into `image`: as many of the file's first bytes as its format can
-// address at most. G64, G71 and NIB are decoded into their blocks, an X64's header is left out.
-// Nothing is loaded unless Loaded.
+// address at most. G64, G71 and NIB are decoded into their blocks, an X64's header is left out;
+// a Zipcode part is unpacked with its sibling parts, read from beside it. Nothing is loaded
+// unless Loaded.
 LoadResult LoadImage(const std::string& path, ImageFormat format, uint64_t size,
                      const platform::ImageReader& reader, DiskImage& image);
 

@@ -1,5 +1,6 @@
-// Why a block of a disk could not be read: a G64's or G71's block that did not decode, or a
-// D64's or D71's block whose error byte records a read error of the drive.
+// Why a block of a disk could not be read: a G64's or G71's block that did not decode, a D64's
+// or D71's block whose error byte records a read error of the drive, or a block a Zipcode pack
+// does not give.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,10 @@ enum class SectorError : uint8_t {
     Error27,  // header block checksum wrong (0x09)
     Error29,  // disk ID mismatch (0x0B)
     Error74,  // drive not ready (0x0F)
+    // A Zipcode pack's block: no part gives it (a part missing or cut short), or its record
+    // does not unpack to a whole block.
+    NotInPack,
+    PackRecordDamaged,
 };
 
 // The error of an error byte: None for 0x00, 0x01 and the codes that are no read error.

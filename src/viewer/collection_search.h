@@ -14,8 +14,9 @@
 namespace varnello::viewer {
 
 // The image paths of a collection: the files given, and the files named as images or host
-// archives anywhere below the folders given, sorted. What cannot be read goes to `problems` ("PATH:
-// reason").
+// archives anywhere below the folders given, sorted. A Zipcode pack counts once, as the first of
+// its parts among them (1!NAME unless that is missing). What cannot be read goes to `problems`
+// ("PATH: reason").
 std::vector<std::string> FindImages(const std::vector<std::string>& paths,
                                     std::vector<std::string>& problems);
 

@@ -59,9 +59,13 @@ bool IsGeosTextFile(uint8_t geosType) {
 
 std::optional<CMyVarnelloDlg::SelectedFile> CMyVarnelloDlg::ReadSelectedFile(
     const disk::DirectoryEntry& entry, const ListedEntry& listed) {
-    if (entry.stored)
+    // A container's files have no chain to check; a GEOS Convert file's is shown below as the
+    // disk's would be.
+    if (entry.stored && !listed.geos)
         return SelectedFile{ReadStoredFile(*m_image, *entry.stored, *m_fileData), false};
-    if (const FirstBlock check = CheckFirstBlock(*m_image, entry.firstTrack, entry.firstSector);
+    if (const FirstBlock check =
+            entry.stored ? FirstBlock::Readable
+                         : CheckFirstBlock(*m_image, entry.firstTrack, entry.firstSector);
         check != FirstBlock::Readable) {
         ShowMessagePage(FirstBlockMessage(check, *m_image, entry.firstTrack, entry.firstSector),
                         false);
@@ -78,7 +82,9 @@ std::optional<CMyVarnelloDlg::SelectedFile> CMyVarnelloDlg::ReadSelectedFile(
             return std::nullopt;
         swappedPetscii = true;
         if (const std::optional<int> length =
-                disk::ReadGeosRecords(*m_image, entry.firstTrack, entry.firstSector, *m_fileData)) {
+                entry.stored ? ReadStoredGeosRecords(*m_image, *m_fileData)
+                             : disk::ReadGeosRecords(*m_image, entry.firstTrack, entry.firstSector,
+                                                     *m_fileData)) {
             // The records replace the message in the hex dump and the two text views.
             m_pending = {.views = kViewBit(ViewHex) | kViewBit(ViewPetscii) | kViewBit(ViewScrCode),
                          .count = *length,
@@ -91,6 +97,8 @@ std::optional<CMyVarnelloDlg::SelectedFile> CMyVarnelloDlg::ReadSelectedFile(
         }
     }
 
+    if (entry.stored)
+        return SelectedFile{ReadStoredFile(*m_image, *entry.stored, *m_fileData), swappedPetscii};
     return SelectedFile{
         ReadFileChain(*m_image, entry.firstTrack, entry.firstSector, *m_fileData, window_).length,
         swappedPetscii};

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "disk/containers.h"
+#include "disk/convert_file.h"
 #include "platform/text.h"
 
 namespace varnello::viewer {
@@ -33,6 +34,10 @@ const char* SectorErrorText(disk::SectorError error) {
             return "error 29, disk ID mismatch";
         case disk::SectorError::Error74:
             return "error 74, drive not ready";
+        case disk::SectorError::NotInPack:
+            return "not in the Zipcode files";
+        case disk::SectorError::PackRecordDamaged:
+            return "its record in the Zipcode file is damaged";
         case disk::SectorError::None:
             break;
     }
@@ -69,6 +74,19 @@ disk::ChainRead ReadFileChain(const disk::DiskImage& image, int firstTrack, int 
     if (read.end != disk::ChainEnd::LastBlock)
         host.MessageBox(ChainEndMessage(read), platform::MessageBoxKind::OkWarning);
     return read;
+}
+
+std::optional<int> ReadStoredGeosRecords(const disk::DiskImage& image, disk::FileData& file) {
+    if (image.format != disk::ImageFormat::Cvt)
+        return std::nullopt;
+    const std::optional<std::vector<uint8_t>> records = disk::ConvertFileRecords(image.bytes);
+    if (!records)
+        return std::nullopt;
+    if (file.bytes.size() < records->size())
+        file.bytes.resize(records->size());
+    std::copy(records->begin(), records->end(), file.bytes.begin());
+    file.length = static_cast<int>(records->size());
+    return file.length;
 }
 
 int ReadStoredFile(const disk::DiskImage& image, const disk::ContainerEntry& stored,

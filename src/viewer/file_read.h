@@ -1,6 +1,7 @@
 // Reading a file's bytes with the warnings the window shows when its chain is broken.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "disk/directory.h"
@@ -25,6 +26,10 @@ std::string ChainEndMessage(const disk::ChainRead& read);
 // disk::ReadFileChain, warning through `host` when the chain ends early.
 disk::ChainRead ReadFileChain(const disk::DiskImage& image, int firstTrack, int firstSector,
                               disk::FileData& file, platform::MessageBoxHost& host);
+
+// A GEOS Convert file's records into `file`, as ReadGeosRecords gathers a record file's from a
+// disk; their length, or nothing when the image is no Convert file of a record file.
+std::optional<int> ReadStoredGeosRecords(const disk::DiskImage& image, disk::FileData& file);
 
 // Copies a container's file into `file`, load address first. Returns the length.
 int ReadStoredFile(const disk::DiskImage& image, const disk::ContainerEntry& stored,

@@ -62,15 +62,20 @@ std::string SignatureProblem(disk::ImageFormat format, const disk::LoadResult& r
         case ContainerCheck::TooSmall:
             return format == ImageFormat::T64   ? "shorter than the 64-byte tape header"
                    : format == ImageFormat::P00 ? "shorter than the 26-byte PC64 header"
+                   : format == ImageFormat::Cvt ? "the file ends inside its record index"
                                                 : "too short for an archive";
         case ContainerCheck::NoLoader:
             return "no BASIC program in front of the Lynx directory";
         case ContainerCheck::BadSignature:
-            return format == ImageFormat::T64   ? "no \"C64\" tape signature"
-                   : format == ImageFormat::P00 ? "no \"C64File\" signature"
-                                                : "no \"LYNX\" signature";
+            return format == ImageFormat::T64       ? "no \"C64\" tape signature"
+                   : format == ImageFormat::P00     ? "no \"C64File\" signature"
+                   : format == ImageFormat::Zipcode ? "not the load address of a Zipcode part"
+                   : format == ImageFormat::Cvt     ? "no \"formatted GEOS file\" signature"
+                                                    : "no \"LYNX\" signature";
         case ContainerCheck::NoFileCount:
             return "no file count in the Lynx directory";
+        case ContainerCheck::RecordsPastEnd:
+            return "its record index names records past the file's end";
         case ContainerCheck::Read:
         case ContainerCheck::NoEntries:
             break;
@@ -341,7 +346,8 @@ bool LoadCheckedImage(const std::string& path, const CheckedImage& checked,
         case disk::Load::Loaded:
             break;
     }
-    if (disk::IsGcr(checked.format) && disk::ReadHeaderLink(image) != disk::HeaderLink::Right) {
+    if (disk::IsDecodedAtLoad(checked.format) &&
+        disk::ReadHeaderLink(image) != disk::HeaderLink::Right) {
         event.outcome = ImageOutcome::HeaderLinkWrong;
         if (!events.Report(event)) {
             image.Release();

@@ -96,6 +96,12 @@ std::optional<CMyVarnelloDlg::FileOut> ReadFileOut(const CMyVarnelloDlg& dialog,
     if (!index)
         return std::nullopt;
     const ListedEntry& entry = dialog.listing().entries[*index];
+    // A GEOS Convert file's one file leaves it as the Convert file it came in.
+    if (dialog.image().format == disk::ImageFormat::Cvt) {
+        const std::vector<uint8_t>& bytes = dialog.image().bytes;
+        return CMyVarnelloDlg::FileOut{SafeStem(entry.name) + ".cvt",
+                                       std::string(bytes.begin(), bytes.end()), true, false};
+    }
     // A first block that cannot be read gets the views' message from ReadListedFile.
     if (entry.track && CheckChainStart(dialog.image(), *entry.track, entry.sector.value_or(0)) ==
                            FirstBlock::Readable) {

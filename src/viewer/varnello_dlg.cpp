@@ -21,14 +21,18 @@ namespace {
 
 constexpr const char* kOpenFileTitle = "Select file";
 // Every image and container read, from the registry: the description names each format by its
-// first extension (PC64 files, which come in families of a hundred extensions each, as *.p00).
+// first extension (PC64 files, which come in families of a hundred extensions each, as *.p00),
+// or its first name prefix.
 std::string OpenFileFilter() {
     std::string names;
     std::string patterns;
     for (const disk::FormatInfo& format : disk::Formats()) {
-        std::string name(format.extensions.front());
+        // A format named by a prefix (Zipcode's parts) by its first prefix.
+        std::string name = format.extensions.empty()
+                               ? std::string(format.namePrefixes.front()) + "*"
+                               : "*." + std::string(format.extensions.front());
         std::replace(name.begin(), name.end(), '#', '0');
-        names += (names.empty() ? "*." : ";*.") + name;
+        names += (names.empty() ? "" : ";") + name;
         patterns += (patterns.empty() ? "" : ";") + std::string(format.dialogPattern);
     }
     std::string archives;

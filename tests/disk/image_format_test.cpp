@@ -91,6 +91,24 @@ TEST(FormatRegistryTest, EveryExtensionNamesItsRow) {
     EXPECT_EQ(ImageFormatOf("d64"), std::nullopt);
 }
 
+// Zipcode parts are named by their prefix alone, before any extension the name has.
+TEST(FormatRegistryTest, ZipcodePrefixNamesTheFormat) {
+    const std::pair<const char*, std::optional<ImageFormat>> cases[] = {
+        {"1!game", ImageFormat::Zipcode},
+        {"dir/4!GAME", ImageFormat::Zipcode},
+        {"2!game.d64", ImageFormat::Zipcode},
+        {"3!game.prg", ImageFormat::Zipcode},
+        {"1!", std::nullopt},
+        {"5!game", std::nullopt},
+        {"0!game.d64", ImageFormat::D64},
+        {"1!/game.d64", ImageFormat::D64},
+        {"x1!game.prg", ImageFormat::Prg},
+        {"1_game", std::nullopt},
+    };
+    for (const auto& [name, format] : cases)
+        EXPECT_EQ(ImageFormatOf(name), format) << name;
+}
+
 std::string ResourceText(const std::string& name) {
     std::ifstream in(std::string(VARNELLO_SAMPLES_DIR) + "/../res/" + name);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -106,7 +124,8 @@ TEST(FormatRegistryTest, DesktopFilesNameEveryMimeTypeWithItsGlob) {
         const std::string type = row.mimeType;
         const size_t at = mime.find("<mime-type type=\"" + type + "\">");
         ASSERT_NE(at, std::string::npos);
-        std::string glob = "*." + std::string(row.extensions.front());
+        std::string glob = row.extensions.empty() ? std::string(row.namePrefixes.front()) + "*"
+                                                  : "*." + std::string(row.extensions.front());
         for (size_t hash; (hash = glob.find('#')) != std::string::npos;)
             glob.replace(hash, 1, "[0-9]");
         EXPECT_LT(mime.find("<glob pattern=\"" + glob + "\"/>", at), mime.find("</mime-type>", at));
