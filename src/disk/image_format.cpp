@@ -138,6 +138,9 @@ constexpr std::string_view kLynxNames[] = {"lnx"};
 // files whose names clash on the host. Disk images' names (.d64 ...) come first in the table.
 constexpr std::string_view kP00Names[] = {"p##", "s##", "u##", "r##", "d##"};
 constexpr std::string_view kPrgNames[] = {"prg"};
+constexpr std::string_view kArcNames[] = {"arc", "sda", "sfx"};
+constexpr std::string_view kArkiveNames[] = {"ark"};
+constexpr std::string_view kLbrNames[] = {"lbr"};
 // Extensions of formats that are not read but that a pattern above would take: a P64 is a
 // flux recording of a disk, not a PC64 file.
 constexpr std::string_view kNotRead[] = {"p64"};
@@ -184,10 +187,16 @@ constexpr FormatInfo kFormats[] = {
      kFileReadCap, 26,           {},              0,              {}, ContainerKind::P00},
   {Prg,  "PRG",  LooseFile,    kPrgNames,  "*.prg", "application/x-c64-program", kFileReadCap,
      0,                          {},              0,              {}, ContainerKind::Prg},
+  {Arc,  "ARC",  Container,    kArcNames,  "*.arc;*.sda;*.sfx", "application/x-c64-arc", kArchiveReadCap,
+     11,                         {},              0,              {}, ContainerKind::Arc},
+  {Arkive, "Arkive", Container, kArkiveNames, "*.ark", "application/x-c64-arkive", kArchiveReadCap,
+     1,                          {},              0,              {}, ContainerKind::Arkive},
+  {Lbr,  "LBR",  Container,    kLbrNames,  "*.lbr", "application/x-c64-library", kArchiveReadCap,
+     4,                          {},              0,              {}, ContainerKind::Lbr},
 };
 // clang-format on
 
-static_assert(std::size(kFormats) == static_cast<size_t>(Prg) + 1);
+static_assert(std::size(kFormats) == static_cast<size_t>(Lbr) + 1);
 
 // Whether a lower-case extension fits a pattern of the table: '#' any digit.
 bool Matches(std::string_view extension, std::string_view pattern) {

@@ -24,10 +24,13 @@ enum class ImageFormat : uint8_t {
     Lynx,
     P00,  // PC64 file: one Commodore file with its name
     Prg,  // a loose program file
+    Arc,  // ARC archive, also self-dissolving (SDA, SFX): files packed, squeezed or crunched
+    Arkive,
+    Lbr,  // Library archive ("DWB")
 };
 
 // How a container's or loose file's reader reads it.
-enum class ContainerKind { T64, Lynx, P00, Prg };
+enum class ContainerKind { T64, Lynx, P00, Prg, Arc, Arkive, Lbr };
 
 enum class FormatKind : uint8_t {
     SectorDisk,    // a disk's blocks one after the other, maybe an error byte per block after them

@@ -59,8 +59,14 @@ bool IsGeosTextFile(uint8_t geosType) {
 
 std::optional<CMyVarnelloDlg::SelectedFile> CMyVarnelloDlg::ReadSelectedFile(
     const disk::DirectoryEntry& entry, const ListedEntry& listed) {
-    if (entry.stored)
-        return SelectedFile{ReadStoredFile(*m_image, *entry.stored, *m_fileData), false};
+    if (entry.stored) {
+        const StoredFileRead read = ReadStoredFile(*m_image, *entry.stored, *m_fileData);
+        if (read.check != disk::FileDecode::Decoded) {
+            ShowMessagePage(StoredFileMessage(read.check), false);
+            return std::nullopt;
+        }
+        return SelectedFile{read.length, false};
+    }
     if (const FirstBlock check = CheckFirstBlock(*m_image, entry.firstTrack, entry.firstSector);
         check != FirstBlock::Readable) {
         ShowMessagePage(FirstBlockMessage(check, *m_image, entry.firstTrack, entry.firstSector),
