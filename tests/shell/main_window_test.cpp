@@ -359,7 +359,7 @@ class MainWindowTest : public QObject {
         QTest::newRow("not an image")
             << text.fileName()
             << "notes.txt\n\nNot a disk image or file that Varnello reads (D64, D71, D81, D80, "
-               "D82, G64, G71, T64, Lynx, P00, PRG)"
+               "D82, G64, G71, T64, Lynx, P00, PRG, ARC, Arkive, LBR)"
             << int(QMessageBox::Warning) << 0;
         QDir(folder).mkdir("folder.d64");
         QTest::newRow("a folder") << folder + "/folder.d64"
