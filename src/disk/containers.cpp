@@ -385,10 +385,10 @@ Container ReadPrg(std::span<const uint8_t> file, std::string_view fileName) {
 // --- Arkive archives -----------------------------------------------------------------------
 // The number of files, then a 29-byte entry for each: the disk file type, the bytes used in
 // the file's last block plus one (the link byte of a disk's last block), the 16-byte name
-// padded with shifted spaces, the 9 bytes that follow the name in a disk directory entry (a
-// REL file's record length in the third), and the file's blocks. The files follow from the
-// block after the directory, each starting on a 254-byte block boundary; a REL file's side
-// sectors are stored in front of its data, like Lynx stores them.
+// padded with shifted spaces, 9 bytes of a REL or GEOS file's details (a REL file's record
+// length in the first), and the file's blocks. The files follow from the block after the
+// directory, each starting on a 254-byte block boundary; a REL file's side sectors follow its
+// data and are counted in its blocks.
 
 constexpr size_t kArkiveEntrySize = 29;
 
@@ -411,14 +411,14 @@ Container ReadArkive(std::span<const uint8_t> file) {
         const uint64_t blocks = Le16(slot, 27);
         uint64_t sideSectors = 0;
         if ((entry.type & 0x07) == 4) {
-            entry.recordLength = slot[20];
+            entry.recordLength = slot[18];
             sideSectors = (blocks + 120) / 121;
         }
         const uint64_t dataBlocks = blocks - sideSectors;
         // A last block's count outside 2-255 leaves the block whole.
         const uint64_t lastUsed = slot[1] >= 2 ? slot[1] - 1u : kBlockDataSize;
         entry.dataLength = dataBlocks > 0 ? (dataBlocks - 1) * kBlockDataSize + lastUsed : 0;
-        const uint64_t dataOffset = offset + sideSectors * kBlockDataSize;
+        const uint64_t dataOffset = offset;
         if (dataOffset > file.size() || entry.dataLength > file.size() - dataOffset)
             ++container.directoryFaults.filesPastEnd;
         entry.dataOffset = std::min<uint64_t>(dataOffset, file.size());

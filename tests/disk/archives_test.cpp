@@ -163,7 +163,7 @@ TEST_F(ArchiveOracleTest, ArkiveReadsLikeCbmconvert) {
         {"PROGRAM", 'P', "\x01\x08" + Content(1000, 4)},
         {"ONE BLOCK", 'S', Content(254, 5)},
         {"ONE BYTE", 'S', "Z"},
-        {"TWO BLOCKS", 'P', "\x00\xC0" + Content(254, 6)},
+        {"TWO BLOCKS", 'P', "\x00\xC0" + Content(298, 6)},
     };
     const std::string archive = test::ArkiveBytes(files);
     const std::map<std::string, std::string> extracted = Extract(archive, "-k");
@@ -171,6 +171,19 @@ TEST_F(ArchiveOracleTest, ArkiveReadsLikeCbmconvert) {
     for (const ArchivedFile& file : files)
         EXPECT_TRUE(extracted.at(NativeName(file)) == file.bytes) << file.name;
     ExpectReadBack(ContainerKind::Arkive, archive, files);
+}
+
+// Cases cbmconvert reads otherwise: a last block of one or two bytes (it gives two bytes
+// less), and a REL file, whose side sectors it does not skip.
+TEST(ArchiveTest, ArkiveRelFilesAndShortLastBlocksReadBack) {
+    const std::vector<ArchivedFile> files = {
+        {"LAST ONE", 'P', "\x01\x08" + Content(253, 14)},
+        {"LAST TWO", 'S', Content(256, 15)},
+        {"RECORDS", 'R', Content(300, 12), 0, 30},
+        {"BIG RECORDS", 'R', Content(121 * 254, 16), 0, 254},
+        {"AFTER", 'S', Content(10, 13)},
+    };
+    ExpectReadBack(ContainerKind::Arkive, test::ArkiveBytes(files), files);
 }
 
 TEST(ArchiveTest, LibraryReadsBack) {

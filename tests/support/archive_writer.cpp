@@ -228,8 +228,11 @@ std::string ArkiveBytes(const std::vector<ArchivedFile>& files) {
     std::string directory(1, static_cast<char>(files.size()));
     std::string data;
     for (const ArchivedFile& file : files) {
-        const size_t blocks = std::max<size_t>(1, (file.bytes.size() + kBlock - 1) / kBlock);
-        const size_t last = file.bytes.size() - (blocks - 1) * kBlock;
+        const size_t dataBlocks = std::max<size_t>(1, (file.bytes.size() + kBlock - 1) / kBlock);
+        const size_t last = file.bytes.size() - (dataBlocks - 1) * kBlock;
+        // A REL file's side sectors (each indexing 120 data blocks) follow its data.
+        const size_t sideSectors = file.type == 'R' ? (dataBlocks + 119) / 120 : 0;
+        const size_t blocks = dataBlocks + sideSectors;
         std::string entry(29, '\0');
         const uint8_t kinds[] = {'D', 'S', 'P', 'U', 'R'};
         entry[0] = static_cast<char>(
@@ -238,11 +241,11 @@ std::string ArkiveBytes(const std::vector<ArchivedFile>& files) {
         std::string name = file.name;
         name.resize(16, '\xA0');
         entry.replace(2, 16, name);
-        entry[20] = static_cast<char>(file.recordLength);
+        entry[18] = static_cast<char>(file.recordLength);
         entry[27] = static_cast<char>(blocks & 0xFF);
         entry[28] = static_cast<char>(blocks >> 8);
         directory += entry;
-        data += PadToBlock(file.bytes);
+        data += PadToBlock(file.bytes) + std::string(sideSectors * kBlock, '\0');
     }
     return PadToBlock(directory) + data;
 }
