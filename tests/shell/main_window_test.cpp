@@ -414,8 +414,9 @@ class MainWindowTest : public QObject {
             QCOMPARE(
                 files.nameFilters(),
                 QStringList({"Commodore files (*.d64;*.d71;*.d81;*.d80;*.d82;*.g64;*.g71;*.t64;"
-                             "*.lnx;*.p00;*.prg) (*.d64 *.d71 *.d81 *.d80 *.d82 *.g64 *.g71 "
-                             "*.t64 *.lnx *.[pPsSuUrRdD][0-9][0-9] *.prg)",
+                             "*.lnx;*.p00;*.prg;*.arc;*.ark;*.lbr) (*.d64 *.d71 *.d81 *.d80 "
+                             "*.d82 *.g64 *.g71 *.t64 *.lnx *.[pPsSuUrRdD][0-9][0-9] *.prg "
+                             "*.arc *.sda *.sfx *.ark *.lbr)",
                              "All files, (*.*) (*)"}));
             files.selectFile(kDemoImage);
             QMetaObject::invokeMethod(&files, "accept");
