@@ -128,11 +128,12 @@ class BitReader {
 };
 
 // Takes the decoded bytes of the method, expands the runs of a packed file, and keeps at most
-// `limit` bytes.
+// `limit` bytes. Bytes beyond it overflow a whole file; a file's start (`whole` false) just
+// ends there.
 class Output {
   public:
-    Output(bool packed, uint8_t mark, int version, uint64_t limit)
-        : packed_(packed), mark_(mark), version_(version), limit_(limit) {}
+    Output(bool packed, uint8_t mark, int version, uint64_t limit, bool whole)
+        : packed_(packed), mark_(mark), version_(version), limit_(limit), whole_(whole) {}
 
     void Put(uint8_t byte) {
         if (!packed_) {
@@ -167,7 +168,7 @@ class Output {
     void Emit(uint8_t byte, int count) {
         for (int i = 0; i < count; ++i) {
             if (bytes_.size() >= limit_) {
-                overflow_ = true;
+                overflow_ = whole_;
                 return;
             }
             bytes_.push_back(byte);
@@ -178,6 +179,7 @@ class Output {
     uint8_t mark_;
     int version_;
     uint64_t limit_;
+    bool whole_;
     RunState state_ = RunState::Plain;
     int count_ = 0;
     bool overflow_ = false;
@@ -337,7 +339,9 @@ Container ReadArc(std::span<const uint8_t> file) {
         entry.dataOffset = at + headerSize;
         entry.dataLength = coding.method == 0 ? coding.length
                                               : std::max<uint64_t>(extent, headerSize) - headerSize;
-        if (entry.dataLength > file.size() - entry.dataOffset)
+        // The last entry of an archive need not fill its last block: only a stored file's
+        // length tells that the archive was cut; a packed one says so when it is read.
+        if (coding.method == 0 && entry.dataLength > file.size() - entry.dataOffset)
             ++container.directoryFaults.filesPastEnd;
         entry.arc = coding;
         FinishEntry(entry, file);
@@ -381,7 +385,8 @@ ContainerFileRead DecodeArcEntry(std::span<const uint8_t> file, const ContainerE
         mark = coded[0];
         coded = coded.subspan(1);
     }
-    Output out(packed, mark, coding.version, wanted);
+    const bool whole = wanted == coding.length;
+    Output out(packed, mark, coding.version, wanted, whole);
     bool decoded = false;
     switch (coding.method) {
         case 0:
@@ -393,12 +398,12 @@ ContainerFileRead DecodeArcEntry(std::span<const uint8_t> file, const ContainerE
             decoded = Unsqueeze(coded, out);
             break;
         default:
-            decoded = Uncrunch(coded, out, wanted == coding.length);
+            decoded = Uncrunch(coded, out, whole);
             break;
     }
     if (!decoded || out.bytes().size() != wanted)
         return {{}, FileDecode::Damaged};
-    if (wanted == coding.length && ArcChecksum(out.bytes(), coding.version) != coding.checksum)
+    if (whole && ArcChecksum(out.bytes(), coding.version) != coding.checksum)
         return {{}, FileDecode::BadChecksum};
     return {std::move(out.bytes()), FileDecode::Decoded};
 }

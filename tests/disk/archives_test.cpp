@@ -58,6 +58,9 @@ std::vector<ArchivedFile> ArcFiles() {
         {"ONE", 'S', "A", 3},
         {"EMPTY", 'S', "", 1},
         {"RECORDS", 'R', Runs(640), 0, 64},
+        // Programs whose first run or string reaches past the load address.
+        {"ZERO RUN", 'P', std::string(300, '\0') + Runs(500), 1},
+        {"SAME", 'P', std::string(3000, 'A'), 3},
     };
 }
 
@@ -158,6 +161,37 @@ TEST_F(ArchiveOracleTest, ArcOfEveryMethodReadsLikeCbmconvert) {
     }
 }
 
+// The first ARC versions: a shorter header, a run mark of the packer's choice, a count of 0 for
+// 255, and the checksum a plain sum.
+TEST_F(ArchiveOracleTest, FirstVersionArcReadsLikeCbmconvert) {
+    const std::string tail = Content(100, 17);
+    const std::string plain = "\x01\x08" + std::string(255, 'Q') + "\x99" + tail;
+    // The mark 0x99 first; a run is the mark, its count and its byte, even for the mark itself.
+    std::string coded = std::string("\x99\x01\x08\x99\x00Q\x99\x01\x99", 9);
+    for (const char c : tail)
+        coded += c == '\x99' ? std::string("\x99\x01\x99") : std::string(1, c);
+    uint16_t sum = 0;
+    for (const char c : plain)
+        sum = static_cast<uint16_t>(sum + static_cast<uint8_t>(c));
+    std::string archive = {1,
+                           1,
+                           static_cast<char>(sum & 0xFF),
+                           static_cast<char>(sum >> 8),
+                           static_cast<char>(plain.size()),
+                           static_cast<char>(plain.size() >> 8),
+                           0,
+                           0,
+                           0,
+                           'P',
+                           2};
+    archive += "V1" + coded;
+    archive[7] = static_cast<char>((archive.size() + 253) / 254);
+    const std::map<std::string, std::string> extracted = Extract(archive, "-a");
+    ASSERT_EQ(extracted.size(), 1u);
+    EXPECT_TRUE(extracted.begin()->second == plain);
+    ExpectReadBack(ContainerKind::Arc, archive, {{"V1", 'P', plain}});
+}
+
 TEST_F(ArchiveOracleTest, ArkiveReadsLikeCbmconvert) {
     const std::vector<ArchivedFile> files = {
         {"PROGRAM", 'P', "\x01\x08" + Content(1000, 4)},
@@ -225,7 +259,7 @@ TEST(ArchiveTest, DamagedArchivesGiveOneOutcomeEach) {
         {"arc cut in its header", ContainerKind::Arc, arc.substr(0, 10), TooSmall, 0, Decoded, 0},
         {"arc of no header", ContainerKind::Arc, Content(1000, 9), BadSignature, 0, Decoded, 0},
         {"arc cut in its data", ContainerKind::Arc, arc.substr(0, kData + crunchedCode.size() / 2),
-         Read, 1, Damaged, 1},
+         Read, 1, Damaged, 0},
         {"arc checksum wrong", ContainerKind::Arc, WithByte(arc, 2, arc[2] ^ 1), Read, 1,
          BadChecksum, 0},
         {"arc length beyond a disk", ContainerKind::Arc, WithByte(arc, 6, 0x40), Read, 1, TooLong,
