@@ -60,8 +60,9 @@ constexpr uint8_t OtherKind(size_t index, uint8_t low) {
 inline const char* FileNameOf(disk::ImageFormat format) {
     constexpr const char* kNames[] = {"fuzz.d64", "fuzz.d71", "fuzz.d81", "fuzz.d80", "fuzz.d82",
                                       "fuzz.g64", "fuzz.g71", "fuzz.t64", "fuzz.lnx", "fuzz.p00",
-                                      "fuzz.prg", "fuzz.nib", "fuzz.x64", "1!fuzz",   "fuzz.cvt"};
-    static_assert(std::size(kNames) == static_cast<size_t>(disk::ImageFormat::Cvt) + 1);
+                                      "fuzz.prg", "fuzz.nib", "fuzz.x64", "1!fuzz",   "fuzz.cvt",
+                                      "fuzz.arc", "fuzz.ark", "fuzz.lbr"};
+    static_assert(std::size(kNames) == static_cast<size_t>(disk::ImageFormat::Lbr) + 1);
     return kNames[static_cast<size_t>(format)];
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "disk/arc_archive.h"
+#include "disk/container_parts.h"
 #include "disk/convert_file.h"
 #include "disk/geometry.h"
 #include "platform/path.h"
@@ -38,32 +40,8 @@ uint32_t Le32(std::span<const uint8_t> bytes, size_t at) {
            static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
 }
 
-// The name's bytes, cut to 16 and padded with shifted spaces.
-std::array<uint8_t, 16> PaddedName(std::span<const uint8_t> raw) {
-    std::array<uint8_t, 16> name;
-    name.fill(kPad);
-    std::copy_n(raw.begin(), std::min<size_t>(raw.size(), name.size()), name.begin());
-    return name;
-}
-
 bool IsProgram(uint8_t type) {
     return (type & 0x07) == 2;
-}
-
-// Fills in what follows from an entry's place and type once both are known: the length cut
-// to the container, the load address of a program kept in its data, and the blocks.
-void Finish(ContainerEntry& entry, std::span<const uint8_t> file) {
-    entry.dataLength = std::min<uint64_t>(entry.dataLength, file.size() - entry.dataOffset);
-    if (IsProgram(entry.type) && entry.loadAddressInData && entry.dataLength >= 2)
-        entry.loadAddress = Le16(file, entry.dataOffset);
-    const uint64_t bytes = entry.dataLength + (entry.loadAddressInData ? 0 : 2);
-    entry.blocks = static_cast<int>(
-        std::clamp<uint64_t>((bytes + kBlockDataSize - 1) / kBlockDataSize, 1, 0x7FFFFFFF));
-}
-
-Container Failed(Container container, ContainerCheck check) {
-    container.check = check;
-    return container;
 }
 
 // --- T64 tape images ---------------------------------------------------------------------
@@ -144,7 +122,7 @@ Container ReadT64(std::span<const uint8_t> file) {
             entry.dataLength = room;
             entry.endCorrected = true;
         }
-        Finish(entry, file);
+        FinishEntry(entry, file);
         container.entries.push_back(entry);
     }
     if (container.entries.empty())
@@ -346,7 +324,7 @@ Container ReadLynx(std::span<const uint8_t> file) {
             (entry.dataOffset > file.size() || item.leastLength > file.size() - entry.dataOffset))
             ++container.directoryFaults.filesPastEnd;
         entry.dataOffset = std::min<uint64_t>(entry.dataOffset, file.size());
-        Finish(entry, file);
+        FinishEntry(entry, file);
         container.entries.push_back(entry);
     }
     if (container.entries.empty())
@@ -379,7 +357,7 @@ Container ReadP00(std::span<const uint8_t> file, std::string_view fileName) {
         entry.recordLength = file[25];
     entry.dataOffset = kPc64HeaderSize;
     entry.dataLength = file.size() - kPc64HeaderSize;
-    Finish(entry, file);
+    FinishEntry(entry, file);
     container.entries.push_back(entry);
     return container;
 }
@@ -400,12 +378,129 @@ Container ReadPrg(std::span<const uint8_t> file, std::string_view fileName) {
     entry.name = PaddedName(name);
     entry.type = 0x82;
     entry.dataLength = file.size();
-    Finish(entry, file);
+    FinishEntry(entry, file);
     container.entries.push_back(entry);
     return container;
 }
 
+// --- Arkive archives -----------------------------------------------------------------------
+// The number of files, then a 29-byte entry for each: the disk file type, the bytes used in
+// the file's last block plus one (the link byte of a disk's last block), the 16-byte name
+// padded with shifted spaces, 9 bytes of a REL or GEOS file's details (a REL file's record
+// length in the first), and the file's blocks. The files follow from the block after the
+// directory, each starting on a 254-byte block boundary; a REL file's side sectors follow its
+// data and are counted in its blocks.
+
+constexpr size_t kArkiveEntrySize = 29;
+
+Container ReadArkive(std::span<const uint8_t> file) {
+    Container container;
+    container.kind = ContainerKind::Arkive;
+    if (file.empty())
+        return Failed(container, ContainerCheck::TooSmall);
+    const size_t count = file[0];
+    const size_t directoryEnd = 1 + count * kArkiveEntrySize;
+    if (count > 0 && file.size() < directoryEnd)
+        return Failed(container, ContainerCheck::TooSmall);
+    uint64_t offset = RoundUpToBlock(directoryEnd);
+    for (size_t i = 0; i < count; ++i) {
+        const std::span<const uint8_t> slot =
+            file.subspan(1 + i * kArkiveEntrySize, kArkiveEntrySize);
+        ContainerEntry entry;
+        entry.type = slot[0];
+        entry.name = PaddedName(slot.subspan(2, 16));
+        const uint64_t blocks = Le16(slot, 27);
+        uint64_t sideSectors = 0;
+        if ((entry.type & 0x07) == 4) {
+            entry.recordLength = slot[18];
+            sideSectors = (blocks + 120) / 121;
+        }
+        const uint64_t dataBlocks = blocks - sideSectors;
+        // A last block's count outside 2-255 leaves the block whole.
+        const uint64_t lastUsed = slot[1] >= 2 ? slot[1] - 1u : kBlockDataSize;
+        entry.dataLength = dataBlocks > 0 ? (dataBlocks - 1) * kBlockDataSize + lastUsed : 0;
+        const uint64_t dataOffset = offset;
+        if (dataOffset > file.size() || entry.dataLength > file.size() - dataOffset)
+            ++container.directoryFaults.filesPastEnd;
+        entry.dataOffset = std::min<uint64_t>(dataOffset, file.size());
+        offset = std::min<uint64_t>(offset + blocks * kBlockDataSize, file.size() + 1);
+        FinishEntry(entry, file);
+        container.entries.push_back(entry);
+    }
+    if (container.entries.empty())
+        return Failed(container, ContainerCheck::NoEntries);
+    return container;
+}
+
+// --- Library archives ----------------------------------------------------------------------
+// "DWB", then fields that each end with a carriage return: the number of files, and per file
+// its name, its type letter and its length in bytes, numbers written with a space either
+// side. The files follow the directory one after the other, not aligned to blocks.
+
+Container ReadLibrary(std::span<const uint8_t> file) {
+    Container container;
+    container.kind = ContainerKind::Lbr;
+    if (file.size() < 4)
+        return Failed(container, ContainerCheck::TooSmall);
+    if (file[0] != 'D' || file[1] != 'W' || file[2] != 'B')
+        return Failed(container, ContainerCheck::BadSignature);
+    LynxFields fields(file, 3);
+    const std::optional<uint64_t> count = fields.NextNumber();
+    if (!count)
+        return Failed(container, ContainerCheck::NoFileCount);
+    std::vector<ContainerEntry> listed;
+    for (uint64_t i = 0; i < *count; ++i) {
+        const auto name = fields.Next();
+        const auto typeField = fields.Next();
+        const auto type = typeField ? LynxType(*typeField) : std::nullopt;
+        const auto length = fields.NextNumber();
+        if (!name || !type || !length)
+            break;
+        ContainerEntry entry;
+        entry.name = PaddedName(*name);
+        entry.type = *type;
+        entry.dataLength = *length;
+        listed.push_back(entry);
+    }
+    uint64_t offset = fields.at();
+    for (ContainerEntry& entry : listed) {
+        if (offset > file.size() || entry.dataLength > file.size() - offset)
+            ++container.directoryFaults.filesPastEnd;
+        entry.dataOffset = std::min<uint64_t>(offset, file.size());
+        offset = std::min<uint64_t>(offset + entry.dataLength, file.size() + 1);
+        FinishEntry(entry, file);
+        container.entries.push_back(entry);
+    }
+    if (container.entries.empty())
+        return Failed(container, ContainerCheck::NoEntries);
+    return container;
+}
+
 }  // namespace
+
+std::array<uint8_t, 16> PaddedName(std::span<const uint8_t> raw) {
+    std::array<uint8_t, 16> name;
+    name.fill(kPad);
+    std::copy_n(raw.begin(), std::min<size_t>(raw.size(), name.size()), name.begin());
+    return name;
+}
+
+int BlocksOf(uint64_t bytes) {
+    return static_cast<int>(
+        std::clamp<uint64_t>((bytes + kBlockDataSize - 1) / kBlockDataSize, 1, 0x7FFFFFFF));
+}
+
+void FinishEntry(ContainerEntry& entry, std::span<const uint8_t> file) {
+    entry.dataLength = std::min<uint64_t>(entry.dataLength, file.size() - entry.dataOffset);
+    if (IsProgram(entry.type) && entry.loadAddressInData && entry.dataLength >= 2)
+        entry.loadAddress = Le16(file, entry.dataOffset);
+    entry.blocks = BlocksOf(entry.dataLength + (entry.loadAddressInData ? 0 : 2));
+}
+
+Container Failed(Container container, ContainerCheck check) {
+    container.check = check;
+    return container;
+}
 
 std::optional<ContainerKind> ContainerKindOf(std::string_view fileName) {
     const std::optional<ImageFormat> format = ImageFormatOf(fileName);
@@ -423,15 +518,23 @@ Container ReadContainer(ContainerKind kind, std::span<const uint8_t> file,
             return ReadP00(file, fileName);
         case ContainerKind::Cvt:
             return ReadConvertFile(file);
+        case ContainerKind::Arc:
+            return ReadArc(file);
+        case ContainerKind::Arkive:
+            return ReadArkive(file);
+        case ContainerKind::Lbr:
+            return ReadLibrary(file);
         case ContainerKind::Prg:
             break;
     }
     return ReadPrg(file, fileName);
 }
 
-std::vector<uint8_t> ContainerFileBytes(std::span<const uint8_t> file,
-                                        const ContainerEntry& entry) {
-    std::vector<uint8_t> bytes;
+ContainerFileRead ReadContainerFile(std::span<const uint8_t> file, const ContainerEntry& entry) {
+    if (entry.arc)
+        return DecodeArcEntry(file, entry, kMaxDecodedFile);
+    ContainerFileRead read;
+    std::vector<uint8_t>& bytes = read.bytes;
     if (!entry.loadAddressInData && entry.loadAddress) {
         bytes.push_back(static_cast<uint8_t>(*entry.loadAddress & 0xFF));
         bytes.push_back(static_cast<uint8_t>((*entry.loadAddress >> 8) & 0xFF));
@@ -442,7 +545,12 @@ std::vector<uint8_t> ContainerFileBytes(std::span<const uint8_t> file,
         const auto begin = file.begin() + static_cast<std::ptrdiff_t>(entry.dataOffset);
         bytes.insert(bytes.end(), begin, begin + static_cast<std::ptrdiff_t>(length));
     }
-    return bytes;
+    return read;
+}
+
+std::vector<uint8_t> ContainerFileBytes(std::span<const uint8_t> file,
+                                        const ContainerEntry& entry) {
+    return ReadContainerFile(file, entry).bytes;
 }
 
 }  // namespace varnello::disk

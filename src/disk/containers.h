@@ -29,6 +29,15 @@ enum class ContainerCheck {
     RecordsPastEnd,  // GEOS Convert file: its record table names more bytes than the file holds
 };
 
+// How an ARC entry's stored bytes are coded.
+struct ArcCoding {
+    int version = 2;  // 1: the first ARC versions (methods 0-2, a plain sum as checksum)
+    // 0 stored, 1 packed, 2 squeezed, 3 crunched, 4 squeezed and packed, 5 crunched in one pass
+    int method = 0;
+    uint16_t checksum = 0;
+    uint32_t length = 0;  // of the decoded file
+};
+
 // One file of a container: its directory values, and where its bytes lie in the container.
 struct ContainerEntry {
     std::array<uint8_t, 16> name{};  // raw PETSCII, padded with 0xA0 like a disk directory entry
@@ -52,6 +61,8 @@ struct ContainerEntry {
     // GEOS Convert file's, which keeps its disk's directory entry, is the count listed there.
     int blocks = 1;
     uint8_t geosType = 0;  // GEOS Convert file: the GEOS file type of its directory entry
+    // An ARC entry, whose stored bytes are decoded on reading.
+    std::optional<ArcCoding> arc;
 };
 
 // What a Lynx directory got wrong. Its files are listed all the same, as the archive holds them.
@@ -76,8 +87,30 @@ struct Container {
 Container ReadContainer(ContainerKind kind, std::span<const uint8_t> file,
                         std::string_view fileName);
 
+// Whether a container's file could be read. Only coded files (ARC) can fail.
+enum class FileDecode {
+    Decoded,
+    UnknownMethod,  // coded in a way that is not read (ARC's one-pass crunch, unknown methods)
+    Damaged,        // the coded bytes end early or hold codes that do not decode
+    TooLong,        // the stated length is beyond any file of a disk
+    BadChecksum,    // decoded, but the checksum disagrees
+};
+
+struct ContainerFileRead {
+    std::vector<uint8_t> bytes;  // empty unless read
+    FileDecode check = FileDecode::Decoded;
+};
+
+// The most bytes a coded file is decoded to, whatever its header says: more than a file of
+// the largest disk.
+constexpr uint64_t kMaxDecodedFile = 1 << 20;
+
 // The file's bytes as they come out of the container: for a T64 program its load address
-// (low byte first) and then its data; otherwise the stored bytes as they are.
+// (low byte first) and then its data; an ARC entry decoded; otherwise the stored bytes as
+// they are.
+ContainerFileRead ReadContainerFile(std::span<const uint8_t> file, const ContainerEntry& entry);
+
+// ReadContainerFile's bytes, empty when they could not be read.
 std::vector<uint8_t> ContainerFileBytes(std::span<const uint8_t> file, const ContainerEntry& entry);
 
 }  // namespace varnello::disk

@@ -145,6 +145,9 @@ constexpr std::string_view kCvtNames[] = {"cvt"};
 // Zipcode parts are named by a prefix alone: 1!NAME to 4!NAME, with whatever extension NAME
 // has (the packer keeps the disk image's: 1!game.d64).
 constexpr std::string_view kZipcodePrefixes[] = {"1!", "2!", "3!", "4!"};
+constexpr std::string_view kArcNames[] = {"arc", "sda", "sfx"};
+constexpr std::string_view kArkiveNames[] = {"ark"};
+constexpr std::string_view kLbrNames[] = {"lbr"};
 // Extensions of formats that are not read but that a pattern above would take: a P64 is a
 // flux recording of a disk, not a PC64 file.
 constexpr std::string_view kP64Names[] = {"p64"};
@@ -222,10 +225,16 @@ constexpr FormatInfo kFormats[] = {
   // The directory entry's block and the info block: 2 x 254 bytes.
   {Cvt,  "CVT",  LooseFile,    kCvtNames,  "*.cvt", "application/x-geos-cvt",    kFileReadCap,
      508,                        {},              0,              {}, ContainerKind::Cvt},
+  {Arc,  "ARC",  Container,    kArcNames,  "*.arc;*.sda;*.sfx", "application/x-c64-arc", kArchiveReadCap,
+     11,                         {},              0,              {}, ContainerKind::Arc},
+  {Arkive, "Arkive", Container, kArkiveNames, "*.ark", "application/x-c64-arkive", kArchiveReadCap,
+     1,                          {},              0,              {}, ContainerKind::Arkive},
+  {Lbr,  "LBR",  Container,    kLbrNames,  "*.lbr", "application/x-c64-library", kArchiveReadCap,
+     4,                          {},              0,              {}, ContainerKind::Lbr},
 };
 // clang-format on
 
-static_assert(std::size(kFormats) == static_cast<size_t>(Cvt) + 1);
+static_assert(std::size(kFormats) == static_cast<size_t>(Lbr) + 1);
 
 // Whether a lower-case extension fits a pattern of the table: '#' any digit.
 bool Matches(std::string_view extension, std::string_view pattern) {

@@ -28,10 +28,13 @@ enum class ImageFormat : uint8_t {
     X64,      // a D64 behind a header of its own
     Zipcode,  // a 1541 disk packed into four files, 1!NAME to 4!NAME
     Cvt,      // GEOS Convert file: one GEOS file with its directory entry and info block
+    Arc,      // ARC archive, also self-dissolving (SDA, SFX): files packed, squeezed or crunched
+    Arkive,
+    Lbr,  // Library archive ("DWB")
 };
 
 // How a container's or loose file's reader reads it.
-enum class ContainerKind { T64, Lynx, P00, Prg, Cvt };
+enum class ContainerKind { T64, Lynx, P00, Prg, Cvt, Arc, Arkive, Lbr };
 
 enum class FormatKind : uint8_t {
     SectorDisk,    // a disk's blocks one after the other, maybe an error byte per block after them

@@ -61,8 +61,14 @@ std::optional<CMyVarnelloDlg::SelectedFile> CMyVarnelloDlg::ReadSelectedFile(
     const disk::DirectoryEntry& entry, const ListedEntry& listed) {
     // A container's files have no chain to check; a GEOS Convert file's is shown below as the
     // disk's would be.
-    if (entry.stored && !listed.geos)
-        return SelectedFile{ReadStoredFile(*m_image, *entry.stored, *m_fileData), false};
+    if (entry.stored && !listed.geos) {
+        const StoredFileRead read = ReadStoredFile(*m_image, *entry.stored, *m_fileData);
+        if (read.check != disk::FileDecode::Decoded) {
+            ShowMessagePage(StoredFileMessage(read.check), false);
+            return std::nullopt;
+        }
+        return SelectedFile{read.length, false};
+    }
     if (const FirstBlock check =
             entry.stored ? FirstBlock::Readable
                          : CheckFirstBlock(*m_image, entry.firstTrack, entry.firstSector);
@@ -98,7 +104,8 @@ std::optional<CMyVarnelloDlg::SelectedFile> CMyVarnelloDlg::ReadSelectedFile(
     }
 
     if (entry.stored)
-        return SelectedFile{ReadStoredFile(*m_image, *entry.stored, *m_fileData), swappedPetscii};
+        return SelectedFile{ReadStoredFile(*m_image, *entry.stored, *m_fileData).length,
+                            swappedPetscii};
     return SelectedFile{
         ReadFileChain(*m_image, entry.firstTrack, entry.firstSector, *m_fileData, window_).length,
         swappedPetscii};

@@ -89,14 +89,33 @@ std::optional<int> ReadStoredGeosRecords(const disk::DiskImage& image, disk::Fil
     return file.length;
 }
 
-int ReadStoredFile(const disk::DiskImage& image, const disk::ContainerEntry& stored,
-                   disk::FileData& file) {
-    const std::vector<uint8_t> bytes = disk::ContainerFileBytes(image.bytes, stored);
+StoredFileRead ReadStoredFile(const disk::DiskImage& image, const disk::ContainerEntry& stored,
+                              disk::FileData& file) {
+    const disk::ContainerFileRead read = disk::ReadContainerFile(image.bytes, stored);
+    if (read.check != disk::FileDecode::Decoded)
+        return {0, read.check};
+    const std::vector<uint8_t>& bytes = read.bytes;
     if (file.bytes.size() < bytes.size())
         file.bytes.resize(bytes.size());
     std::copy(bytes.begin(), bytes.end(), file.bytes.begin());
     file.length = static_cast<int>(bytes.size());
-    return file.length;
+    return {file.length, disk::FileDecode::Decoded};
+}
+
+std::string StoredFileMessage(disk::FileDecode check) {
+    switch (check) {
+        case disk::FileDecode::UnknownMethod:
+            return "Cannot unpack the file: the archive packs it in a way Varnello does not read";
+        case disk::FileDecode::Damaged:
+            return "Cannot unpack the file: its packed data is damaged or cut short";
+        case disk::FileDecode::TooLong:
+            return "Cannot unpack the file: the archive gives it a length beyond any disk's file";
+        case disk::FileDecode::BadChecksum:
+            return "Cannot unpack the file: its checksum is wrong";
+        case disk::FileDecode::Decoded:
+            break;
+    }
+    return "";
 }
 
 }  // namespace varnello::viewer

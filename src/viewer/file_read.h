@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "disk/containers.h"
 #include "disk/directory.h"
 #include "disk/disk_image.h"
 #include "disk/file_chain.h"
@@ -31,8 +32,17 @@ disk::ChainRead ReadFileChain(const disk::DiskImage& image, int firstTrack, int 
 // disk; their length, or nothing when the image is no Convert file of a record file.
 std::optional<int> ReadStoredGeosRecords(const disk::DiskImage& image, disk::FileData& file);
 
-// Copies a container's file into `file`, load address first. Returns the length.
-int ReadStoredFile(const disk::DiskImage& image, const disk::ContainerEntry& stored,
-                   disk::FileData& file);
+struct StoredFileRead {
+    int length = 0;
+    disk::FileDecode check = disk::FileDecode::Decoded;
+};
+
+// Copies a container's file into `file`, load address first, decoding an archive's packed
+// file; on failure `file` is left as it was.
+StoredFileRead ReadStoredFile(const disk::DiskImage& image, const disk::ContainerEntry& stored,
+                              disk::FileData& file);
+
+// Why a container's file could not be read, in one line; empty when it was read.
+std::string StoredFileMessage(disk::FileDecode check);
 
 }  // namespace varnello::viewer

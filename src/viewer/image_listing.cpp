@@ -67,13 +67,25 @@ std::string SignatureProblem(disk::ImageFormat format, const disk::LoadResult& r
         case ContainerCheck::NoLoader:
             return "no BASIC program in front of the Lynx directory";
         case ContainerCheck::BadSignature:
-            return format == ImageFormat::T64       ? "no \"C64\" tape signature"
-                   : format == ImageFormat::P00     ? "no \"C64File\" signature"
-                   : format == ImageFormat::Zipcode ? "not the load address of a Zipcode part"
-                   : format == ImageFormat::Cvt     ? "no \"formatted GEOS file\" signature"
-                                                    : "no \"LYNX\" signature";
+            switch (format) {
+                case ImageFormat::T64:
+                    return "no \"C64\" tape signature";
+                case ImageFormat::P00:
+                    return "no \"C64File\" signature";
+                case ImageFormat::Zipcode:
+                    return "not the load address of a Zipcode part";
+                case ImageFormat::Cvt:
+                    return "no \"formatted GEOS file\" signature";
+                case ImageFormat::Arc:
+                    return "no ARC file header, at its start or behind a loader";
+                case ImageFormat::Lbr:
+                    return "no \"DWB\" signature";
+                default:
+                    return "no \"LYNX\" signature";
+            }
         case ContainerCheck::NoFileCount:
-            return "no file count in the Lynx directory";
+            return format == ImageFormat::Lbr ? "no file count in the library directory"
+                                              : "no file count in the Lynx directory";
         case ContainerCheck::RecordsPastEnd:
             return "its record index names records past the file's end";
         case ContainerCheck::Read:
@@ -158,9 +170,9 @@ std::string DirectoryFaultsText(const ImageListing& listing) {
     }
     if (listing.filesPastEnd > 0) {
         text += text.empty() ? "" : "; ";
-        text += Format(listing.filesPastEnd == 1 ? "%d file runs past the end of the Lynx archive"
-                                                 : "%d files run past the end of the Lynx archive",
-                       listing.filesPastEnd);
+        text += Format(listing.filesPastEnd == 1 ? "%d file runs past the end of the %s archive"
+                                                 : "%d files run past the end of the %s archive",
+                       listing.filesPastEnd, listing.format.c_str());
     }
     return text;
 }

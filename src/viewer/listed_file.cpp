@@ -49,8 +49,12 @@ std::optional<ListedFileBytes> ReadListedFile(const CMyVarnelloDlg& dialog, int 
     }
     disk::FileData file;
     if (const auto& stored = dialog.directory().entries[index].stored) {
-        const int length = ReadStoredFile(dialog.image(), *stored, file);
-        return ListedFileBytes{{file.bytes.begin(), file.bytes.begin() + length}};
+        const StoredFileRead read = ReadStoredFile(dialog.image(), *stored, file);
+        if (read.check != disk::FileDecode::Decoded) {
+            host.MessageBox(StoredFileMessage(read.check), platform::MessageBoxKind::OkError);
+            return std::nullopt;
+        }
+        return ListedFileBytes{{file.bytes.begin(), file.bytes.begin() + read.length}};
     }
     const int track = *entry.track;
     const int sector = *entry.sector;

@@ -112,7 +112,7 @@ TEST(OpenImageTest, RefusesOtherExtensionsWithoutOpening) {
         EXPECT_EQ(outcome.messages[0].text,
                   std::string(name) +
                       "\n\nNot a disk image or file that Varnello reads (D64, D71, D81, D80, D82, "
-                      "G64, G71, T64, Lynx, P00, PRG, NIB, X64, Zipcode, CVT)");
+                      "G64, G71, T64, Lynx, P00, PRG, NIB, X64, Zipcode, CVT, ARC, Arkive, LBR)");
         EXPECT_EQ(outcome.messages[0].kind, MessageBoxKind::OkWarning);
         EXPECT_FALSE(outcome.image.loaded);
         EXPECT_EQ(outcome.title, "unchanged");
