@@ -24,6 +24,10 @@ enum class ImageFormat : uint8_t {
     Lynx,
     P00,  // PC64 file: one Commodore file with its name
     Prg,  // a loose program file
+    Dnp,  // a CMD native partition
+    D1M,  // CMD FD disks, partitioned: double, high and extra density
+    D2M,
+    D4M,
 };
 
 // How a container's or loose file's reader reads it.
@@ -34,6 +38,7 @@ enum class FormatKind : uint8_t {
     GcrRecording,  // the bit streams of a disk's tracks, decoded into the blocks of a sector disk
     Container,     // several Commodore files in one host file
     LooseFile,     // one Commodore file
+    Partitioned,   // a disk of partitions, each opened as a disk of its own (CMD FD)
 };
 
 struct TrackSector {
@@ -51,6 +56,8 @@ struct BlockMapPart {
     int firstByte;
     int bytesPerTrack;
     bool counted;  // without counts (a 1571's second side) every set bit counts as free
+    // A native partition's map keeps sector 0 in bit 7 of the track's first byte.
+    bool highBitFirst = false;
 };
 
 // A CBM DOS disk as one size of image holds it: its tracks, where its header, block maps and

@@ -114,6 +114,13 @@ LoadResult LoadImage(const std::string& path, ImageFormat format, uint64_t size,
             image.Release();
             return {.load = Load::BadSignature, .container = container.check};
         }
+    } else if (FormatInfoOf(format).kind == FormatKind::Partitioned) {
+        image.loaded = true;
+        const PartitionTableCheck check = ReadPartitionTable(image).check;
+        if (check != PartitionTableCheck::Read) {
+            image.Release();
+            return {.load = Load::BadSignature, .partitions = check};
+        }
     } else {
         // Blocks whose error byte records a read error are as unreadable as undecoded ones.
         const std::vector<uint8_t> errorBytes = ReadErrorBytes(image);

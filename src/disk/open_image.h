@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "disk/cmd_partitions.h"
 #include "disk/containers.h"
 #include "disk/disk_image.h"
 #include "disk/gcr_image.h"
@@ -49,7 +50,7 @@ HeaderLink ReadHeaderLink(const DiskImage& image);
 enum class Load {
     Loaded,
     Unreadable,    // the file could not be read, or changed size
-    BadSignature,  // G64, G71 and containers: the file is not of its name's format
+    BadSignature,  // G64, G71, containers and CMD FD disks: not of its name's format
 };
 
 struct LoadResult {
@@ -57,6 +58,7 @@ struct LoadResult {
     // BadSignature: what was wrong with a G64 or G71, or with a container.
     GcrCheck gcr = GcrCheck::Decoded;
     ContainerCheck container = ContainerCheck::Read;
+    PartitionTableCheck partitions = PartitionTableCheck::Read;
 };
 
 // Reads the image whole into `image`: as many of the file's first bytes as its format can
