@@ -142,7 +142,7 @@ TEST(LsTest, UnreadableImagesAreReportedAndTheWalkGoesOn) {
                    "read it\n",
           prefix + "short.d64: too small for a D64 or D71 image (9 bytes); skipped\n",
           prefix + "flux.p64: not named as an image or container of a format read (D64, D71, "
-                   "D81, D80, D82, G64, G71, T64, Lynx, P00, PRG); skipped\n"}) {
+                   "D81, D80, D82, G64, G71, T64, Lynx, P00, PRG, DNP, D1M, D2M, D4M); skipped\n"}) {
         EXPECT_NE(no.err.find(expected), std::string::npos) << expected << no.err;
     }
 

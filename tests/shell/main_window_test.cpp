@@ -359,7 +359,7 @@ class MainWindowTest : public QObject {
         QTest::newRow("not an image")
             << text.fileName()
             << "notes.txt\n\nNot a disk image or file that Varnello reads (D64, D71, D81, D80, "
-               "D82, G64, G71, T64, Lynx, P00, PRG)"
+               "D82, G64, G71, T64, Lynx, P00, PRG, DNP, D1M, D2M, D4M)"
             << int(QMessageBox::Warning) << 0;
         QDir(folder).mkdir("folder.d64");
         QTest::newRow("a folder") << folder + "/folder.d64"
@@ -414,8 +414,9 @@ class MainWindowTest : public QObject {
             QCOMPARE(
                 files.nameFilters(),
                 QStringList({"Commodore files (*.d64;*.d71;*.d81;*.d80;*.d82;*.g64;*.g71;*.t64;"
-                             "*.lnx;*.p00;*.prg) (*.d64 *.d71 *.d81 *.d80 *.d82 *.g64 *.g71 "
-                             "*.t64 *.lnx *.[pPsSuUrRdD][0-9][0-9] *.prg)",
+                             "*.lnx;*.p00;*.prg;*.dnp;*.d1m;*.d2m;*.d4m) (*.d64 *.d71 *.d81 "
+                             "*.d80 *.d82 *.g64 *.g71 *.t64 *.lnx *.[pPsSuUrRdD][0-9][0-9] *.prg "
+                             "*.dnp *.d1m *.d2m *.d4m)",
                              "All files, (*.*) (*)"}));
             files.selectFile(kDemoImage);
             QMetaObject::invokeMethod(&files, "accept");

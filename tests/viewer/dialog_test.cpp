@@ -279,8 +279,9 @@ TEST(DialogTest, OpenFileDialogAndDroppedFiles) {
         EXPECT_EQ(title, "Select file");
         EXPECT_EQ(filter,
                   "Commodore files (*.d64;*.d71;*.d81;*.d80;*.d82;*.g64;*.g71;*.t64;*.lnx;*.p00;"
-                  "*.prg)|*.d64;*.d71;*.d81;*.d80;*.d82;*.g64;*.g71;*.t64;*.lnx;"
-                  "*.[pPsSuUrRdD][0-9][0-9];*.prg|All files, (*.*)|*.*||");
+                  "*.prg;*.dnp;*.d1m;*.d2m;*.d4m)|*.d64;*.d71;*.d81;*.d80;*.d82;*.g64;*.g71;"
+                  "*.t64;*.lnx;*.[pPsSuUrRdD][0-9][0-9];*.prg;*.dnp;*.d1m;*.d2m;*.d4m|"
+                  "All files, (*.*)|*.*||");
     }
 
     FileDisk other;
@@ -294,7 +295,7 @@ TEST(DialogTest, OpenFileDialogAndDroppedFiles) {
     ASSERT_EQ(h.window.messages().size(), 1u);
     EXPECT_EQ(h.window.messages()[0].text,
               "notes.txt\n\nNot a disk image or file that Varnello reads (D64, D71, D81, D80, D82, "
-              "G64, G71, T64, Lynx, P00, PRG)");
+              "G64, G71, T64, Lynx, P00, PRG, DNP, D1M, D2M, D4M)");
     EXPECT_EQ(h.window.ListItemCount(), 0);
     EXPECT_EQ(h.Text(IDC_PETSCII_TEXT), "Select a file");
 }

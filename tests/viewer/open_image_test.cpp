@@ -81,7 +81,7 @@ TEST(OpenImageTest, RefusesOtherExtensionsWithoutOpening) {
         EXPECT_EQ(outcome.messages[0].text,
                   std::string(name) +
                       "\n\nNot a disk image or file that Varnello reads (D64, D71, D81, D80, D82, "
-                      "G64, G71, T64, Lynx, P00, PRG)");
+                      "G64, G71, T64, Lynx, P00, PRG, DNP, D1M, D2M, D4M)");
         EXPECT_EQ(outcome.messages[0].kind, MessageBoxKind::OkWarning);
         EXPECT_FALSE(outcome.image.loaded);
         EXPECT_EQ(outcome.title, "unchanged");
