@@ -141,8 +141,9 @@ TEST(LsTest, UnreadableImagesAreReportedAndTheWalkGoesOn) {
           prefix + "odd.d64: not the size of a D64 image (175531 bytes); skipped, use --yes to "
                    "read it\n",
           prefix + "short.d64: too small for a D64 or D71 image (9 bytes); skipped\n",
-          prefix + "flux.p64: not named as an image or container of a format read (D64, D71, "
-                   "D81, D80, D82, G64, G71, T64, Lynx, P00, PRG, DNP, D1M, D2M, D4M); skipped\n"}) {
+          prefix +
+              "flux.p64: not named as an image or container of a format read (D64, D71, "
+              "D81, D80, D82, G64, G71, T64, Lynx, P00, PRG, DNP, D1M, D2M, D4M); skipped\n"}) {
         EXPECT_NE(no.err.find(expected), std::string::npos) << expected << no.err;
     }
 
@@ -211,7 +212,7 @@ TEST(CliConventionsTest, HelpVersionAndTheEndOfOptions) {
                             "below a folder\n"),
               std::string::npos);
     EXPECT_NE(help.out.find("Formats read: D64, D71, D81, D80, D82, G64, G71, T64, Lynx, P00, "
-                            "PRG\n"),
+                            "PRG, DNP, D1M, D2M, D4M\n"),
               std::string::npos);
     const ProcessResult version = RunCli({"--version"});
     EXPECT_EQ(version.status, 0);

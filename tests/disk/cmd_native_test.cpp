@@ -6,7 +6,9 @@
 
 #include "disk/block_use.h"
 #include "disk/directory.h"
+#include "disk/file_blocks.h"
 #include "disk/file_chain.h"
+#include "platform/image_reader.h"
 #include "support/cmd_builder.h"
 
 namespace varnello::disk {
@@ -76,6 +78,24 @@ TEST(NativePartitionTest, ListsHeaderFreeBlocksFilesAndSubdirectories) {
     EXPECT_EQ(Name(dir.entries[0]), "INNER");
     EXPECT_EQ(dir.entries[0].firstTrack, 2);
     EXPECT_EQ(dir.entries[0].firstSector, 255);
+}
+
+TEST(NativePartitionTest, ReadBlockByBlockAsInMemory) {
+    const NativeBuilder disk = PartitionWithSubdirectory();
+    const std::string path = test::WriteFile("native.dnp", disk.bytes());
+    const FileBlocks blocks(platform::FileSystemImages(), path, disk.bytes().size(),
+                            ImageFormat::Dnp);
+    const Directory lazy = ReadDirectory(blocks);
+    const Directory whole = ReadDirectory(disk.Image());
+    EXPECT_FALSE(blocks.failed());
+    EXPECT_EQ(lazy.blocksFree, whole.blocksFree);
+    EXPECT_EQ(lazy.diskName, whole.diskName);
+    ASSERT_EQ(lazy.entries.size(), whole.entries.size());
+    for (size_t i = 0; i < lazy.entries.size(); ++i) {
+        EXPECT_EQ(lazy.entries[i].name, whole.entries[i].name);
+        EXPECT_EQ(lazy.entries[i].loadAddress, whole.entries[i].loadAddress);
+        EXPECT_EQ(lazy.entries[i].nativeDirectory, whole.entries[i].nativeDirectory);
+    }
 }
 
 TEST(NativePartitionTest, BlockMapReadsTheHighBitFirst) {
