@@ -58,10 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const disk::ImageFormat format = kFormats[bytes[0] & 3];
     const std::span<const uint8_t> input(bytes + 1, size - 1);
 
-    disk::DiskImage image;
-    image.format = format;
-    image.loaded = true;
     if (format == disk::ImageFormat::Dnp) {
+        disk::DiskImage image;
+        image.format = format;
+        image.loaded = true;
         const size_t tracks = 1 + (bytes[0] >> 3 & 3);
         image.bytes.assign(tracks * disk::kNativeTrackSize, 0);
         const size_t n = std::min(input.size(), image.bytes.size() - disk::kBlockSize);
@@ -71,8 +71,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         return 0;
     }
 
+    // One image a size, made once: a run writes its bytes and clears them again, which is much
+    // faster than a fresh D4M each run.
+    static std::array<disk::DiskImage, 3> images;
+    disk::DiskImage& image = images[(bytes[0] & 3) - 1];
     const uint64_t diskSize = disk::FormatInfoOf(format).expectedSize;
-    image.bytes.assign(diskSize, 0);
+    image.format = format;
+    image.loaded = true;
+    image.bytes.resize(diskSize);
     image.size = diskSize;
     const size_t systemTrack = diskSize / 81 * 80;
     const size_t head = std::min(input.size(), kSystemBlocks * disk::kBlockSize);
@@ -83,6 +89,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         std::copy(kSignature.begin(), kSignature.end(),
                   image.bytes.begin() + static_cast<ptrdiff_t>(systemTrack + 5 * 256 + 0xF0));
     }
+    struct Clear {
+        disk::DiskImage& image;
+        size_t systemTrack;
+        size_t rest;
+        ~Clear() {
+            std::fill_n(image.bytes.begin() + static_cast<ptrdiff_t>(systemTrack),
+                        kSystemBlocks * disk::kBlockSize, 0);
+            std::fill_n(image.bytes.begin(), rest, 0);
+        }
+    } clear{image, systemTrack, rest};
 
     const disk::PartitionTable table = disk::ReadPartitionTable(image);
     const disk::Directory dir = disk::ReadDirectory(image);
