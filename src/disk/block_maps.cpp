@@ -40,7 +40,8 @@ std::optional<bool> SectorFreeInPart(const BlockMapPart& part, std::span<const u
         TrackAt(part, track) + (part.counted ? 1 : 0) + static_cast<size_t>(sector / 8);
     if (byte >= map.size())
         return std::nullopt;
-    return ((map[byte] >> (sector % 8)) & 1) != 0;
+    const int bit = part.highBitFirst ? 7 - sector % 8 : sector % 8;
+    return ((map[byte] >> bit) & 1) != 0;
 }
 
 bool HoldsPart(const BlockMapPart& part, std::span<const uint8_t> map, Layout layout) {

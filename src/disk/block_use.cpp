@@ -176,7 +176,7 @@ ChainedBlocks DataBlocks(const DiskImage& image, const DirectoryEntry& entry) {
 }  // namespace
 
 std::vector<int> EntryBlocks(const DiskImage& image, const DirectoryEntry& entry) {
-    if (entry.stored || IsContainer(image.format))
+    if (entry.stored || entry.partition || IsContainer(image.format))
         return {};
     const Layout layout = image.layout();
     if (IsPartition(image, entry)) {
@@ -198,8 +198,8 @@ std::vector<int> EntryBlocks(const DiskImage& image, const DirectoryEntry& entry
 }
 
 std::optional<HeldBlocks> CountHeldBlocks(const DiskImage& image, const DirectoryEntry& entry) {
-    if (entry.stored || IsContainer(image.format) || IsPartition(image, entry) ||
-        entry.firstTrack == 0 ||
+    if (entry.stored || entry.partition || entry.nativeDirectory || IsContainer(image.format) ||
+        IsPartition(image, entry) || entry.firstTrack == 0 ||
         image.Block(SectorOffset(image.layout(), entry.firstTrack, entry.firstSector)).empty())
         return std::nullopt;
     ChainedBlocks chains = DataBlocks(image, entry);

@@ -61,7 +61,8 @@ struct HeldBlocks {
 
 // The blocks an entry's file holds, to set against the directory's count: those of EntryBlocks
 // and a relative file's side sectors. None for an entry that has no chain: first track 0, a
-// first block that does not lie in the image, a 1581 partition, a container's file.
+// first block that does not lie in the image, a 1581 partition, a container's file, a native
+// sub-directory or a CMD FD partition.
 std::optional<HeldBlocks> CountHeldBlocks(const DiskImage& image, const DirectoryEntry& entry);
 
 }  // namespace varnello::disk

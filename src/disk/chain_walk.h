@@ -53,8 +53,11 @@ struct ChainRules {
     int lowestSector = 0;
 };
 
-// The directory's chain: blocks of the directory track from the first directory sector on.
+// The directory's chain: blocks of the directory track from the first directory sector on. A
+// native partition's directories have no track of their own: their blocks lie anywhere.
 inline ChainRules DirectoryChainRules(const DiskFormat& format) {
+    if (format.layout == Layout::CmdNative)
+        return {.readUnreadable = true};
     return {.readUnreadable = true,
             .onlyTrack = format.firstDirectory.track,
             .lowestSector = format.firstDirectory.sector};

@@ -179,7 +179,10 @@ Directory ReadDisk(const Image& image, const DiskFormat& format,
     }
 
     // The directory blocks of the directory track, each read at most once, as the chain leads.
-    const int lastTrack = LastTrack(format.layout) == 42 ? kLastTrack : LastTrack(format.layout);
+    const bool native = format.layout == Layout::CmdNative;
+    const int lastTrack = native                           ? format.tracks
+                          : LastTrack(format.layout) == 42 ? kLastTrack
+                                                           : LastTrack(format.layout);
     VisitedBlocks visited;
     WalkChain(image, format.layout, format.firstDirectory.track, format.firstDirectory.sector,
               visited, DirectoryChainRules(format), [&](const ChainBlock& block) {
@@ -193,6 +196,7 @@ Directory ReadDisk(const Image& image, const DiskFormat& format,
                           break;
                       }
                       dir.entries.push_back(MakeEntry(disk, entry, block.offset, slot));
+                      dir.entries.back().nativeDirectory = native && (entry[2] & 7) == 6;
                   }
               });
     dir.cpmDisk = !sub && IsCpmDisk(dir, format);
@@ -212,6 +216,8 @@ Directory Read(const Image& image) {
 Directory ReadDirectory(const DiskImage& image) {
     if (IsContainer(image.format))
         return ReadContainerDirectory(image);
+    if (FormatInfoOf(image.format).kind == FormatKind::Partitioned)
+        return ReadPartitionDirectory(image);
     Directory dir = Read(image);
     // A D64's or D71's error bytes mark blocks too, but only a GCR image or a Zipcode pack says
     // it at opening, and only there does an unreadable first directory block leave the
@@ -247,6 +253,13 @@ bool IsPartition(const DiskImage& image, const DirectoryEntry& entry) {
 }
 
 std::optional<Subdirectory> SubdirectoryOf(const DiskImage& image, const DirectoryEntry& entry) {
+    if (entry.nativeDirectory && image.layout() == Layout::CmdNative) {
+        const std::span<const uint8_t> header =
+            image.Block(SectorOffset(Layout::CmdNative, entry.firstTrack, entry.firstSector));
+        if (header.empty() || header[2] != 'H')
+            return std::nullopt;
+        return Subdirectory{.nativeHeader = TrackSector{entry.firstTrack, entry.firstSector}};
+    }
     constexpr int kSectors = 40;  // on every 1581 track
     if (!IsPartition(image, entry) || entry.firstSector != 0 || entry.blocks < 3 * kSectors ||
         entry.blocks % kSectors != 0)
@@ -264,7 +277,18 @@ std::optional<Subdirectory> SubdirectoryOf(const DiskImage& image, const Directo
 
 Directory ReadDirectory(const DiskImage& image, const Subdirectory& subdirectory) {
     std::optional<DiskFormat> format = DiskFormatOf(image.format, image.size);
-    if (!format || format->layout != Layout::C1581)
+    if (format && format->layout == Layout::CmdNative && subdirectory.nativeHeader) {
+        // Its header and directory, the partition's map and free blocks.
+        const TrackSector header = *subdirectory.nativeHeader;
+        const std::span<const uint8_t> block =
+            image.Block(SectorOffset(format->layout, header.track, header.sector));
+        if (block.empty())
+            return {};
+        format->header = header;
+        format->headerLink = format->firstDirectory = {block[0], block[1]};
+        return ReadDisk(image, *format);
+    }
+    if (!format || format->layout != Layout::C1581 || subdirectory.nativeHeader)
         return {};
     format->header = {subdirectory.firstTrack, 0};
     format->headerLink = format->firstDirectory = {subdirectory.firstTrack, 3};

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "disk/cmd_partitions.h"
 #include "disk/containers.h"
 #include "disk/disk_image.h"
 
@@ -29,6 +30,8 @@ struct DirectoryEntry {
     uint8_t geosType = 0;
     int offset = 0;  // image offset of the entry's name; a container's: of the file's bytes
     std::optional<ContainerEntry> stored;  // files of containers, which have no track and sector
+    std::optional<FdPartition> partition;  // the partitions of a CMD FD disk: opened as disks
+    bool nativeDirectory = false;          // a native partition's sub-directory (type 6): opened
 };
 
 struct Directory {
@@ -56,17 +59,20 @@ Directory ReadDirectory(const FileBlocks& image);
 
 // A 1581 partition that holds a sub-directory: whole tracks from firstTrack to lastTrack, with
 // the header block on firstTrack sector 0, the block maps on sectors 1 and 2 and the directory
-// from sector 3.
+// from sector 3. A native partition's sub-directory is its header block alone, which links to
+// its directory's first block; its blocks are counted in the partition's map.
 struct Subdirectory {
     int firstTrack = 0;
     int lastTrack = 0;
+    std::optional<TrackSector> nativeHeader = std::nullopt;
 };
 
 // Whether the entry is a partition (file type 5) of a 1581 disk: a range of blocks, no chain.
 bool IsPartition(const DiskImage& image, const DirectoryEntry& entry);
 
 // The sub-directory a partition entry holds: one that starts at sector 0 of a track, covers
-// whole tracks, at least three, leaves out track 40 and has a header block marked 'D'. Nothing
+// whole tracks, at least three, leaves out track 40 and has a header block marked 'D'. On a
+// native partition, a DIR entry whose header block lies in the image and is marked 'H'. Nothing
 // for any other entry.
 std::optional<Subdirectory> SubdirectoryOf(const DiskImage& image, const DirectoryEntry& entry);
 

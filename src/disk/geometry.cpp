@@ -42,6 +42,8 @@ constexpr int Sectors(Layout layout, int track) {
             return track >= 1 && track <= 77 ? ZoneSectors(k8050Zones, track) : 0;
         case Layout::C8250:
             return track >= 1 && track <= 154 ? ZoneSectors(k8050Zones, (track - 1) % 77 + 1) : 0;
+        case Layout::CmdNative:
+            return track >= 1 && track <= kNativeMostTracks ? kNativeSectors : 0;
     }
     return 0;
 }
@@ -79,6 +81,8 @@ constexpr int LastTrackOf(Layout layout) {
             return 77;
         case Layout::C8250:
             return kMostTracks;
+        case Layout::CmdNative:
+            return kNativeMostTracks;
     }
     return 0;
 }
@@ -103,6 +107,8 @@ int LastTrack(Layout layout) {
 }
 
 int LayoutSize(Layout layout) {
+    if (layout == Layout::CmdNative)
+        return kNativeMostTracks * kNativeTrackSize;
     return OffsetsOf(layout)[LastTrackOf(layout) + 1];
 }
 
@@ -113,6 +119,9 @@ int SectorOffset(Layout layout, int track, int sector) {
         track = 1;
     if (track < 1 || track > LastTrackOf(layout) || sector < 0 || sector >= Sectors(layout, track))
         return -1;
+    // Native tracks are all alike: too many for the table of zoned offsets.
+    if (layout == Layout::CmdNative)
+        return (track - 1) * kNativeTrackSize + kBlockSize * sector;
     return OffsetsOf(layout)[track] + kBlockSize * sector;
 }
 

@@ -1,5 +1,5 @@
-// Block addressing of the disk images: 1541 (D64, G64), 1571 (D71, G71), 1581 (D81) and the
-// 8050 and 8250 (D80, D82).
+// Block addressing of the disk images: 1541 (D64, G64), 1571 (D71, G71), 1581 (D81), the
+// 8050 and 8250 (D80, D82), and CMD native partitions (DNP).
 #pragma once
 
 #include <cstdint>
@@ -26,7 +26,12 @@ enum class Layout : uint8_t {
     C1581,          // 80 tracks of 40 sectors
     C8050,          // 77 tracks in four zones
     C8250,          // the 8050's tracks on both sides: 154
+    CmdNative,      // up to 255 tracks of 256 sectors, as many as the partition holds
 };
+
+constexpr int kNativeSectors = 256;  // on every track of a native partition
+constexpr int kNativeMostTracks = 255;
+constexpr int kNativeTrackSize = kNativeSectors * kBlockSize;
 
 // Sectors on a track, or 0 for a track that does not exist.
 int SectorsOnTrack(Layout layout, int track);

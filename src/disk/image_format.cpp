@@ -33,6 +33,23 @@ constexpr BlockMapPart k8250Map[] = {{{38, 0}, 1, 50, 6, 5, true},
                                      {{38, 6}, 101, 150, 6, 5, true},
                                      {{38, 9}, 151, 154, 6, 5, true}};
 
+// CMD native partition: a bitmap of 32 bytes a track, no counts, from byte 32 of 1/2 (after
+// the map's own header) on through the blocks after it, eight tracks a block. A part a track, so
+// that a partition of any number of tracks takes the parts of its own.
+constexpr std::array<BlockMapPart, kNativeMostTracks> kNativeMap = [] {
+    std::array<BlockMapPart, kNativeMostTracks> parts{};
+    for (int track = 1; track <= kNativeMostTracks; ++track) {
+        parts[static_cast<size_t>(track - 1)] = {.block = {1, 2 + track / 8},
+                                                 .firstTrack = track,
+                                                 .lastTrack = track,
+                                                 .firstByte = 32 * (track % 8),
+                                                 .bytesPerTrack = 32,
+                                                 .counted = false,
+                                                 .highBitFirst = true};
+    }
+    return parts;
+}();
+
 // ---- Disks ------------------------------------------------------------------------------------
 
 constexpr uint64_t kD64With40Tracks = uint64_t{768} * kBlockSize;
@@ -112,6 +129,50 @@ constexpr DiskFormat k8250 = [] {
     disk.blockMaps = k8250Map;
     return disk;
 }();
+// CMD native partition: header on 1/1 linking to the directory's first block on 1/34; as many
+// tracks of 256 sectors as the partition's size holds.
+constexpr DiskFormat kNative = {
+    .layout = Layout::CmdNative,
+    .tracks = kNativeMostTracks,
+    .header = {1, 1},
+    .headerLink = {1, 34},
+    .firstDirectory = {1, 34},
+    .nameAt = 0x04,
+    .idAt = 0x16,
+    .dosTypeAt = 0x19,
+    .size = uint64_t{kNativeMostTracks} * kNativeTrackSize,
+    .sizeWithErrors = WithErrorBytes(uint64_t{kNativeMostTracks} * kNativeTrackSize),
+    .blockMaps = kNativeMap,
+    .extensionMaps = {}};
+// One shape a track count, the largest first: a partition of another size is read as far as
+// its blocks go.
+constexpr std::array<DiskFormat, kNativeMostTracks> kNativeDisks = [] {
+    std::array<DiskFormat, kNativeMostTracks> disks{};
+    for (int i = 0; i < kNativeMostTracks; ++i) {
+        DiskFormat& disk = disks[static_cast<size_t>(i)];
+        disk = kNative;
+        disk.tracks = kNativeMostTracks - i;
+        disk.size = uint64_t{static_cast<unsigned>(disk.tracks)} * kNativeTrackSize;
+        disk.sizeWithErrors = WithErrorBytes(disk.size);
+        disk.blockMaps = std::span(kNativeMap).first(static_cast<size_t>(disk.tracks));
+    }
+    return disks;
+}();
+constexpr std::array<uint64_t, kNativeMostTracks> kNativeSoundSizes = [] {
+    std::array<uint64_t, kNativeMostTracks> sizes{};
+    for (size_t i = 0; i < sizes.size(); ++i)
+        sizes[i] = kNativeDisks[i].size;
+    return sizes;
+}();
+
+// CMD FD disks: 81 tracks of 40, 80 or 160 sectors; the last holds the partition table.
+constexpr uint64_t kD1MSize = uint64_t{81} * 40 * kBlockSize;
+constexpr uint64_t kD2MSize = uint64_t{81} * 80 * kBlockSize;
+constexpr uint64_t kD4MSize = uint64_t{81} * 160 * kBlockSize;
+constexpr uint64_t kD1MSoundSizes[] = {kD1MSize};
+constexpr uint64_t kD2MSoundSizes[] = {kD2MSize};
+constexpr uint64_t kD4MSoundSizes[] = {kD4MSize};
+
 // A G64 decodes to as many of a 1541's 42 tracks as it records.
 constexpr DiskFormat kGcr1541 = k1541With42Tracks;
 
@@ -148,6 +209,10 @@ constexpr std::string_view kZipcodePrefixes[] = {"1!", "2!", "3!", "4!"};
 constexpr std::string_view kArcNames[] = {"arc", "sda", "sfx"};
 constexpr std::string_view kArkiveNames[] = {"ark"};
 constexpr std::string_view kLbrNames[] = {"lbr"};
+constexpr std::string_view kDnpNames[] = {"dnp"};
+constexpr std::string_view kD1MNames[] = {"d1m"};
+constexpr std::string_view kD2MNames[] = {"d2m"};
+constexpr std::string_view kD4MNames[] = {"d4m"};
 // Extensions of formats that are not read but that a pattern above would take: a P64 is a
 // flux recording of a disk, not a PC64 file.
 constexpr std::string_view kP64Names[] = {"p64"};
@@ -231,10 +296,18 @@ constexpr FormatInfo kFormats[] = {
      1,                          {},              0,              {}, ContainerKind::Arkive},
   {Lbr,  "LBR",  Container,    kLbrNames,  "*.lbr", "application/x-c64-library", kArchiveReadCap,
      4,                          {},              0,              {}, ContainerKind::Lbr},
+  {Dnp,  "DNP",  SectorDisk,   kDnpNames,  "*.dnp", "application/x-dnp",         kNative.size,
+     0,                          kNativeSoundSizes, kNative.size, kNativeDisks, {}},
+  {D1M,  "D1M",  Partitioned,  kD1MNames,  "*.d1m", "application/x-d1m",         kD1MSize,
+     0,                          kD1MSoundSizes,  kD1MSize,       {}, {}},
+  {D2M,  "D2M",  Partitioned,  kD2MNames,  "*.d2m", "application/x-d2m",         kD2MSize,
+     0,                          kD2MSoundSizes,  kD2MSize,       {}, {}},
+  {D4M,  "D4M",  Partitioned,  kD4MNames,  "*.d4m", "application/x-d4m",         kD4MSize,
+     0,                          kD4MSoundSizes,  kD4MSize,       {}, {}},
 };
 // clang-format on
 
-static_assert(std::size(kFormats) == static_cast<size_t>(Lbr) + 1);
+static_assert(std::size(kFormats) == static_cast<size_t>(D4M) + 1);
 
 // Whether a lower-case extension fits a pattern of the table: '#' any digit.
 bool Matches(std::string_view extension, std::string_view pattern) {

@@ -31,6 +31,10 @@ enum class ImageFormat : uint8_t {
     Arc,      // ARC archive, also self-dissolving (SDA, SFX): files packed, squeezed or crunched
     Arkive,
     Lbr,  // Library archive ("DWB")
+    Dnp,  // a CMD native partition
+    D1M,  // CMD FD disks, partitioned: double, high and extra density
+    D2M,
+    D4M,
 };
 
 // How a container's or loose file's reader reads it.
@@ -42,6 +46,7 @@ enum class FormatKind : uint8_t {
     Container,     // several Commodore files in one host file
     LooseFile,     // one Commodore file
     PackedDisk,    // a disk's blocks packed into several files, unpacked into a sector disk
+    Partitioned,   // a disk of partitions, each opened as a disk of its own (CMD FD)
 };
 
 struct TrackSector {
@@ -59,6 +64,8 @@ struct BlockMapPart {
     int firstByte;
     int bytesPerTrack;
     bool counted;  // without counts (a 1571's second side) every set bit counts as free
+    // A native partition's map keeps sector 0 in bit 7 of the track's first byte.
+    bool highBitFirst = false;
 };
 
 // A CBM DOS disk as one size of image holds it: its tracks, where its header, block maps and

@@ -170,6 +170,13 @@ LoadResult LoadImage(const std::string& path, ImageFormat format, uint64_t size,
             image.Release();
             return {.load = Load::BadSignature, .container = container.check};
         }
+    } else if (FormatInfoOf(format).kind == FormatKind::Partitioned) {
+        image.loaded = true;
+        const PartitionTableCheck check = ReadPartitionTable(image).check;
+        if (check != PartitionTableCheck::Read) {
+            image.Release();
+            return {.load = Load::BadSignature, .partitions = check};
+        }
     } else {
         const uint64_t header =
             std::min<uint64_t>(FormatInfoOf(format).firstBlockAt, image.bytes.size());

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "disk/cmd_partitions.h"
 #include "disk/containers.h"
 #include "disk/disk_image.h"
 #include "disk/gcr_image.h"
@@ -52,7 +53,7 @@ HeaderLink ReadHeaderLink(const DiskImage& image);
 enum class Load {
     Loaded,
     Unreadable,    // the file could not be read, or changed size
-    BadSignature,  // G64, G71, NIB, Zipcode and containers: the file is not of its name's format
+    BadSignature,  // G64, G71, NIB, Zipcode, containers and CMD FD disks: not of its name's format
 };
 
 struct LoadResult {
@@ -61,6 +62,7 @@ struct LoadResult {
     // BadSignature).
     GcrCheck gcr = GcrCheck::Decoded;
     ContainerCheck container = ContainerCheck::Read;
+    PartitionTableCheck partitions = PartitionTableCheck::Read;
 };
 
 // Reads the image whole into `image`: as many of the file's first bytes as its format can

@@ -101,10 +101,8 @@ BlockMap MakeBlockMap(const CMyVarnelloDlg& dialog, int row) {
     // The files of the sub-directory listed first: they lie inside their partition, which the
     // image's directory names as the owner of the rest.
     const disk::Directory root = disk::ReadDirectory(image);
-    const bool inSubdirectory = std::any_of(dialog.listRows().begin(), dialog.listRows().end(),
-                                            [](const DirRow& r) { return r.parentDir; });
     std::vector<const disk::Directory*> directories;
-    if (inSubdirectory)
+    if (dialog.listsSubdirectory())
         directories.push_back(&dialog.directory());
     directories.push_back(&root);
     for (const disk::Directory* dir : directories) {

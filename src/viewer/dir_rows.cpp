@@ -35,12 +35,34 @@ const char32_t* NameTable(bool geosDisk) {
     return geosDisk ? render::PetsciiSwappedTable : render::PetsciiTable;
 }
 
-std::string TypeText(uint8_t type) {
+// A CMD FD partition's kind, as its row's type.
+const char* PartitionTypeText(disk::PartitionType type) {
+    switch (type) {
+        case disk::PartitionType::Native:
+            return "native";
+        case disk::PartitionType::C1541:
+            return "1541";
+        case disk::PartitionType::C1571:
+            return "1571";
+        case disk::PartitionType::C1581:
+            return "1581";
+        case disk::PartitionType::C1581Cpm:
+            return "1581 cp/m";
+    }
+    return "?";
+}
+
+std::string TypeText(const disk::DirectoryEntry& entry) {
+    if (entry.partition)
+        return PartitionTypeText(entry.partition->type);
+    const uint8_t type = entry.type;
     const int kind = type & 7;
-    if (kind >= 5)
+    // A native partition's sub-directories; type 6 means nothing on other disks.
+    const char* name = entry.nativeDirectory ? "dir" : kind < 5 ? kKindNames[kind] : nullptr;
+    if (name == nullptr)
         return "?";
     const char* locked = (type & 0x40) ? "<" : "";
-    return Format((type & 0x80) ? "%s%s" : "*%s%s", kKindNames[kind], locked);
+    return Format((type & 0x80) ? "%s%s" : "*%s%s", name, locked);
 }
 
 std::string FileNameText(std::span<const uint8_t> name, const char32_t* table) {
@@ -59,7 +81,7 @@ DirRow FormatDirEntry(const disk::DirectoryEntry& entry, bool geosDisk) {
     DirRow row;
     row.text[kColumnSize] = Format("%4d", entry.blocks);
     row.text[kColumnFileName] = FileNameText(entry.name, NameTable(geosDisk));
-    row.text[kColumnType] = TypeText(entry.type);
+    row.text[kColumnType] = TypeText(entry);
     if (entry.loadAddress)
         row.text[kColumnStart] = Format("%6d ($%04X)", *entry.loadAddress, *entry.loadAddress);
     // A container's files have no track and sector.

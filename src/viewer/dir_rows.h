@@ -16,7 +16,7 @@ namespace varnello::viewer {
 enum DirColumn {
     kColumnSize,      // block count, "%4d"
     kColumnFileName,  // translated name
-    kColumnType,      // "prg", "*seq", "prg<", "?" ...
+    kColumnType,      // "prg", "*seq", "prg<", "?", "dir"; a partition's kind: "native", "1581"
     kColumnStart,     // load address "%6d ($%04X)", or empty
     kColumnTrack,     // first track, "%02X"; empty for a container's file
     kColumnSector,    // first sector, "%02X"; empty for a container's file

@@ -129,7 +129,7 @@ void CMyVarnelloDlg::ShowSelectedFile(int enteredAddress) {
         window_.SetControlText(IDC_STATUS, status());
     }
     const DirRow& row = listRows()[static_cast<size_t>(mark)];
-    // Rows that open or leave a 1581 sub-directory. A partition is a range of blocks, not a
+    // Rows that open or leave a sub-directory or partition. A partition is a range of blocks, not a
     // chain: none of it is read as a file.
     if (row.parentDir) {
         ShowFolderPage("Parent directory: press Enter or double-click to go back to it");
@@ -138,6 +138,18 @@ void CMyVarnelloDlg::ShowSelectedFile(int enteredAddress) {
     const disk::DirectoryEntry* entry = EntryAtRow(mark);
     if (entry == nullptr)
         return;
+    if (entry->partition) {
+        ShowFolderPage(entry->partition->beyondEnd
+                           ? "Nothing to display (the partition lies beyond the end of the image)"
+                           : "Partition: press Enter or double-click to open it");
+        return;
+    }
+    if (entry->nativeDirectory) {
+        ShowFolderPage(disk::SubdirectoryOf(*m_image, *entry)
+                           ? "Sub-directory: press Enter or double-click to open it"
+                           : "Nothing to display (sub-directory without its header)");
+        return;
+    }
     if (disk::IsPartition(*m_image, *entry)) {
         ShowFolderPage(disk::SubdirectoryOf(*m_image, *entry)
                            ? "Sub-directory: press Enter or double-click to open it"

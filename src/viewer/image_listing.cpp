@@ -27,8 +27,14 @@ void FillEntry(ListedEntry& listed, const disk::DirectoryEntry& entry, bool geos
     listed.blocks = entry.blocks;
     listed.name = listed.texts.text[kColumnFileName];
     listed.rawName = entry.name;
-    if ((entry.type & 7) < 6)
+    if (entry.partition || entry.nativeDirectory) {
+        // The type column's text without the marks of an unclosed or locked file.
+        std::string type = listed.texts.text[kColumnType];
+        std::erase_if(type, [](char c) { return c == '*' || c == '<'; });
+        listed.type = type;
+    } else if ((entry.type & 7) < 6) {
         listed.type = kKindNames[entry.type & 7];
+    }
     listed.closed = (entry.type & 0x80) != 0;
     listed.locked = (entry.type & 0x40) != 0;
     listed.loadAddress = entry.loadAddress;
@@ -90,6 +96,13 @@ std::string SignatureProblem(disk::ImageFormat format, const disk::LoadResult& r
             return "its record index names records past the file's end";
         case ContainerCheck::Read:
         case ContainerCheck::NoEntries:
+            break;
+    }
+    switch (result.partitions) {
+        case disk::PartitionTableCheck::NoSignature:
+            return "no \"CMD FD SERIES\" signature on its last track";
+        case disk::PartitionTableCheck::NotPartitioned:
+        case disk::PartitionTableCheck::Read:
             break;
     }
     return "not of its format";

@@ -118,7 +118,9 @@ struct ListedEntry {
     int blocks = 0;
     std::string name;                   // as the list shows it
     std::array<uint8_t, 16> rawName{};  // the name's PETSCII bytes, padded with 0xA0
-    std::optional<std::string> type;    // "del", "seq", "prg", "usr", "rel", "cbm"; none for 6, 7
+    // "del", "seq", "prg", "usr", "rel", "cbm", a native partition's "dir", a CMD FD
+    // partition's kind ("native", "1541", "1571", "1581", "1581 cp/m"); none for 6, 7
+    std::optional<std::string> type;
     bool closed = false;
     bool locked = false;
     std::optional<int> loadAddress;  // where the list shows a start

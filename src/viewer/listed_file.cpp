@@ -41,11 +41,19 @@ std::optional<ListedFileBytes> ReadListedFile(const CMyVarnelloDlg& dialog, int 
         return std::nullopt;
     const size_t index = *found;
     const ListedEntry& entry = dialog.listing().entries[index];
-    // A 1581 partition is a range of blocks, not a file's chain.
-    if (index < dialog.directory().entries.size() &&
-        disk::IsPartition(dialog.image(), dialog.directory().entries[index])) {
-        host.MessageBox("Nothing to display (partition)", platform::MessageBoxKind::OkError);
-        return std::nullopt;
+    // A 1581 or CMD FD partition is a range of blocks, not a file's chain; a native
+    // partition's sub-directory is a header and directory blocks.
+    if (index < dialog.directory().entries.size()) {
+        const disk::DirectoryEntry& listed = dialog.directory().entries[index];
+        if (disk::IsPartition(dialog.image(), listed) || listed.partition) {
+            host.MessageBox("Nothing to display (partition)", platform::MessageBoxKind::OkError);
+            return std::nullopt;
+        }
+        if (listed.nativeDirectory) {
+            host.MessageBox("Nothing to display (sub-directory)",
+                            platform::MessageBoxKind::OkError);
+            return std::nullopt;
+        }
     }
     disk::FileData file;
     if (const auto& stored = dialog.directory().entries[index].stored) {

@@ -202,7 +202,18 @@ bool CMyVarnelloDlg::OpenImage(const std::string& path) {
 
 bool CMyVarnelloDlg::ReadDirectory() {
     m_folders.clear();
+    m_parentImages.clear();
     return ListDirectory(disk::ReadDirectory(*m_image));
+}
+
+disk::Directory CMyVarnelloDlg::ReadOpenedFolder() const {
+    if (m_folders.empty() || m_folders.back().partition)
+        return disk::ReadDirectory(*m_image);
+    const OpenedFolder& folder = m_folders.back();
+    disk::Subdirectory sub{.firstTrack = folder.firstTrack, .lastTrack = folder.lastTrack};
+    if (folder.native)
+        sub.nativeHeader = disk::TrackSector{folder.headerTrack, folder.headerSector};
+    return disk::ReadDirectory(*m_image, sub);
 }
 
 bool CMyVarnelloDlg::ListDirectory(disk::Directory read) {
@@ -244,30 +255,44 @@ bool CMyVarnelloDlg::OpenSelectedFolder() {
         static_cast<size_t>(mark) >= listRows().size())
         return false;
     int reselect = -1;  // the row of the sub-directory just left
+    const int entryIndex = listRows()[static_cast<size_t>(mark)].entry;
     if (listRows()[static_cast<size_t>(mark)].parentDir) {
         if (m_folders.empty())
             return false;
         reselect = m_folders.back().entry;
+        // Leaving a partition shows the image it lies in again.
+        if (m_folders.back().partition && !m_parentImages.empty()) {
+            m_image = std::move(m_parentImages.back());
+            m_parentImages.pop_back();
+        }
         m_folders.pop_back();
     } else {
         const disk::DirectoryEntry* entry = EntryAtRow(mark);
-        const std::optional<disk::Subdirectory> sub =
-            entry ? disk::SubdirectoryOf(*m_image, *entry) : std::nullopt;
-        if (!sub)
-            return false;
-        m_folders.push_back(
-            {sub->firstTrack, sub->lastTrack, listRows()[static_cast<size_t>(mark)].entry});
+        if (entry && entry->partition) {
+            std::optional<disk::DiskImage> disk = disk::OpenPartition(*m_image, *entry->partition);
+            if (!disk)
+                return false;
+            m_parentImages.push_back(std::move(m_image));
+            m_image = std::make_unique<disk::DiskImage>(std::move(*disk));
+            m_folders.push_back({.partition = true, .entry = entryIndex});
+        } else {
+            const std::optional<disk::Subdirectory> sub =
+                entry ? disk::SubdirectoryOf(*m_image, *entry) : std::nullopt;
+            if (!sub)
+                return false;
+            const disk::TrackSector header = sub->nativeHeader.value_or(disk::TrackSector{0, 0});
+            m_folders.push_back({.firstTrack = sub->firstTrack,
+                                 .lastTrack = sub->lastTrack,
+                                 .native = sub->nativeHeader.has_value(),
+                                 .headerTrack = header.track,
+                                 .headerSector = header.sector,
+                                 .entry = entryIndex});
+        }
     }
 
     m_nLastSelection = -1;
     ShowMessagePage("Select a file", false);
-    if (m_folders.empty()) {
-        ListDirectory(disk::ReadDirectory(*m_image));
-    } else {
-        const OpenedFolder& folder = m_folders.back();
-        ListDirectory(
-            disk::ReadDirectory(*m_image, disk::Subdirectory{folder.firstTrack, folder.lastTrack}));
-    }
+    ListDirectory(ReadOpenedFolder());
     // Back in the directory that holds it, the sub-directory's row is selected again.
     if (reselect >= 0) {
         window_.ListSetSelectionMark(reselect + (m_folders.empty() ? 0 : 1));
@@ -361,6 +386,7 @@ void CMyVarnelloDlg::OnDropFiles(const std::vector<std::string>& paths) {
 void CMyVarnelloDlg::OnFileClose() {
     m_nLastSelection = -1;
     m_folders.clear();
+    m_parentImages.clear();
     m_strImagePath.clear();
     window_.EnableControl(IDC_SEARCH, false);
     m_image->Release();  // nothing is left to show, in the block map either

@@ -138,6 +138,9 @@ class CMyVarnelloDlg {
     const disk::DiskImage& image() const { return *m_image; }
     const disk::FileData& fileData() const { return *m_fileData; }
     const disk::Directory& directory() const { return *m_directory; }
+    // Whether the directory listed is a sub-directory of the image shown, not its own (a CMD
+    // FD partition, once opened, is the image shown).
+    bool listsSubdirectory() const { return !m_folders.empty() && !m_folders.back().partition; }
     const DirRows& directoryRows() const { return m_directoryRows; }
     const DirRows& sortRows() const { return m_sortRows; }
     // The directory listed (the image's, or the sub-directory opened in it), as values, and the
@@ -254,14 +257,24 @@ class CMyVarnelloDlg {
     std::unique_ptr<platform::ImageReader> m_imageFiles;  // files and archive members
     std::unique_ptr<disk::FileData> m_fileData;
     std::unique_ptr<disk::Directory> m_directory;  // the directory listed
-    // The sub-directories opened from the image's directory down to the one listed, each with
-    // its entry's place in the directory that holds it; empty while the image's is listed.
+    // The sub-directories and partitions opened from the image's directory down to the one
+    // listed, each with its entry's place in the directory that holds it; empty while the
+    // image's is listed.
     struct OpenedFolder {
-        int firstTrack = 0;
+        int firstTrack = 0;  // a 1581 sub-directory's tracks
         int lastTrack = 0;
+        bool native = false;  // a native partition's sub-directory: its header block
+        int headerTrack = 0;
+        int headerSector = 0;
+        // A CMD FD partition: opened as the image shown, the image it lies in kept in
+        // m_parentImages until it is left.
+        bool partition = false;
         int entry = 0;
     };
     std::vector<OpenedFolder> m_folders;
+    std::vector<std::unique_ptr<disk::DiskImage>> m_parentImages;
+    // The directory of the folder opened last, or the image's own.
+    disk::Directory ReadOpenedFolder() const;
     int m_nBlocksFree = 0;
     ViewMode m_nViewMode = ViewBasic;
     int m_nLoadAddress = 0;

@@ -159,7 +159,8 @@ TEST(CliTest, RefusedImagesAndUsageErrors) {
     EXPECT_EQ(notImage.status, 2);
     EXPECT_EQ(notImage.err,
               "file.txt\n\nNot a disk image or file that Varnello reads (D64, D71, D81, D80, D82, "
-              "G64, G71, T64, Lynx, P00, PRG, NIB, X64, Zipcode, CVT, ARC, Arkive, LBR)\n");
+              "G64, G71, T64, Lynx, P00, PRG, NIB, X64, Zipcode, CVT, ARC, Arkive, LBR, DNP, D1M, "
+              "D2M, D4M)\n");
     EXPECT_EQ(RunCli({"dir", "/nonexistent/file.d64"}).err, "Unable to open file\n");
 
     const std::string image = SmallDisk().Save("small.d64");

@@ -210,7 +210,7 @@ TEST(CliConventionsTest, HelpVersionAndTheEndOfOptions) {
                             "below a folder\n"),
               std::string::npos);
     EXPECT_NE(help.out.find("Formats read: D64, D71, D81, D80, D82, G64, G71, T64, Lynx, P00, "
-                            "PRG, NIB, X64, Zipcode, CVT, ARC, Arkive, LBR\n"),
+                            "PRG, NIB, X64, Zipcode, CVT, ARC, Arkive, LBR, DNP, D1M, D2M, D4M\n"),
               std::string::npos);
     const ProcessResult version = RunCli({"--version"});
     EXPECT_EQ(version.status, 0);

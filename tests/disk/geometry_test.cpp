@@ -83,6 +83,13 @@ TEST(SectorOffsetTest, OtherDrives) {
         {Layout::C1541Extended, 36, 0, kD64Size},
         {Layout::C1541Extended, 42, 16, kD64Size + 7 * 17 * 256 - 256},
         {Layout::C1541Extended, 43, 0, -1},
+        // CMD native: 256 sectors on each of up to 255 tracks, no track 0.
+        {Layout::CmdNative, 1, 1, 256},
+        {Layout::CmdNative, 2, 0, 65536},
+        {Layout::CmdNative, 255, 255, 255 * 65536 - 256},
+        {Layout::CmdNative, 256, 0, -1},
+        {Layout::CmdNative, 0, 0, -1},
+        {Layout::CmdNative, 1, 256, -1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SectorOffset(c.layout, c.track, c.sector), c.offset)

@@ -359,7 +359,8 @@ class MainWindowTest : public QObject {
         QTest::newRow("not an image")
             << text.fileName()
             << "notes.txt\n\nNot a disk image or file that Varnello reads (D64, D71, D81, D80, "
-               "D82, G64, G71, T64, Lynx, P00, PRG, NIB, X64, Zipcode, CVT, ARC, Arkive, LBR)"
+               "D82, G64, G71, T64, Lynx, P00, PRG, NIB, X64, Zipcode, CVT, ARC, Arkive, LBR, DNP, "
+               "D1M, D2M, D4M)"
             << int(QMessageBox::Warning) << 0;
         QDir(folder).mkdir("folder.d64");
         QTest::newRow("a folder") << folder + "/folder.d64"
@@ -413,16 +414,17 @@ class MainWindowTest : public QObject {
             auto& files = dynamic_cast<QFileDialog&>(dialog);
             QCOMPARE(
                 files.nameFilters(),
-                QStringList({"Commodore files (*.d64;*.d71;*.d81;*.d80;*.d82;*.g64;*.g71;*.t64;"
-                             "*.lnx;*.p00;*.prg;*.nib;*.x64;1!*;*.cvt;*.arc;*.ark;*.lbr) (*.d64 "
-                             "*.d71 *.d81 *.d80 "
-                             "*.d82 *.g64 *.g71 *.t64 *.lnx *.[pPsSuUrRdD][0-9][0-9] *.prg *.nib "
-                             "*.x64 1!* 2!* 3!* 4!* *.cvt *.arc *.sda *.sfx *.ark *.lbr)",
-                             "Archives (*.zip;*.7z;*.tar;*.tar.gz;*.tgz;*.tar.bz2;*.tbz2;*.tbz;"
-                             "*.tar.xz;*.txz;*.lha;*.lzh;*.gz;*.bz2;*.xz) (*.zip *.7z *.tar "
-                             "*.tar.gz *.tgz *.tar.bz2 *.tbz2 *.tbz *.tar.xz *.txz *.lha *.lzh "
-                             "*.gz *.bz2 *.xz)",
-                             "All files, (*.*) (*)"}));
+                QStringList(
+                    {"Commodore files (*.d64;*.d71;*.d81;*.d80;*.d82;*.g64;*.g71;*.t64;"
+                     "*.lnx;*.p00;*.prg;*.nib;*.x64;1!*;*.cvt;*.arc;*.ark;*.lbr;*.dnp;*.d1m;*.d2m;*"
+                     ".d4m) (*.d64 *.d71 *.d81 *.d80 "
+                     "*.d82 *.g64 *.g71 *.t64 *.lnx *.[pPsSuUrRdD][0-9][0-9] *.prg *.nib *.x64 1!* "
+                     "2!* 3!* 4!* *.cvt *.arc *.sda *.sfx *.ark *.lbr *.dnp *.d1m *.d2m *.d4m)",
+                     "Archives (*.zip;*.7z;*.tar;*.tar.gz;*.tgz;*.tar.bz2;*.tbz2;*.tbz;"
+                     "*.tar.xz;*.txz;*.lha;*.lzh;*.gz;*.bz2;*.xz) (*.zip *.7z *.tar "
+                     "*.tar.gz *.tgz *.tar.bz2 *.tbz2 *.tbz *.tar.xz *.txz *.lha *.lzh "
+                     "*.gz *.bz2 *.xz)",
+                     "All files, (*.*) (*)"}));
             files.selectFile(kDemoImage);
             QMetaObject::invokeMethod(&files, "accept");
         };

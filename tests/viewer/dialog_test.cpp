@@ -279,10 +279,10 @@ TEST(DialogTest, OpenFileDialogAndDroppedFiles) {
         EXPECT_EQ(title, "Select file");
         EXPECT_EQ(filter,
                   "Commodore files (*.d64;*.d71;*.d81;*.d80;*.d82;*.g64;*.g71;*.t64;*.lnx;*.p00;"
-                  "*.prg;*.nib;*.x64;1!*;*.cvt;*.arc;*.ark;*.lbr)|*.d64;*.d71;*.d81;*.d80;*.d82;*."
-                  "g64;*.g71;*.t64;"
-                  "*.lnx;*.[pPsSuUrRdD][0-9][0-9];*.prg;*.nib;*.x64;1!*;2!*;3!*;4!*;*.cvt;*.arc;*."
-                  "sda;*.sfx;*.ark;*.lbr|"
+        EXPECT_EQ(filter,
+                  "Commodore files (*.d64;*.d71;*.d81;*.d80;*.d82;*.g64;*.g71;*.t64;*.lnx;*.p00;"
+                  "*.prg;*.nib;*.x64;1!*;*.cvt;*.arc;*.ark;*.lbr;*.dnp;*.d1m;*.d2m;*.d4m)|*.d64;*.d71;*.d81;*.d80;*.d82;*.g64;*.g71;*.t64;"
+                  "*.lnx;*.[pPsSuUrRdD][0-9][0-9];*.prg;*.nib;*.x64;1!*;2!*;3!*;4!*;*.cvt;*.arc;*.sda;*.sfx;*.ark;*.lbr;*.dnp;*.d1m;*.d2m;*.d4m|"
                   "Archives (*.zip;*.7z;*.tar;*.tar.gz;*.tgz;*.tar.bz2;*.tbz2;*.tbz;*.tar.xz;"
                   "*.txz;*.lha;*.lzh;*.gz;*.bz2;*.xz)|*.zip;*.7z;*.tar;*.tar.gz;*.tgz;*.tar.bz2;"
                   "*.tbz2;*.tbz;*.tar.xz;*.txz;*.lha;*.lzh;*.gz;*.bz2;*.xz|All files, (*.*)|*.*||");
@@ -299,7 +299,8 @@ TEST(DialogTest, OpenFileDialogAndDroppedFiles) {
     ASSERT_EQ(h.window.messages().size(), 1u);
     EXPECT_EQ(h.window.messages()[0].text,
               "notes.txt\n\nNot a disk image or file that Varnello reads (D64, D71, D81, D80, D82, "
-              "G64, G71, T64, Lynx, P00, PRG, NIB, X64, Zipcode, CVT, ARC, Arkive, LBR)");
+              "G64, G71, T64, Lynx, P00, PRG, NIB, X64, Zipcode, CVT, ARC, Arkive, LBR, DNP, D1M, "
+              "D2M, D4M)");
     EXPECT_EQ(h.window.ListItemCount(), 0);
     EXPECT_EQ(h.Text(IDC_PETSCII_TEXT), "Select a file");
 }

@@ -112,7 +112,8 @@ TEST(OpenImageTest, RefusesOtherExtensionsWithoutOpening) {
         EXPECT_EQ(outcome.messages[0].text,
                   std::string(name) +
                       "\n\nNot a disk image or file that Varnello reads (D64, D71, D81, D80, D82, "
-                      "G64, G71, T64, Lynx, P00, PRG, NIB, X64, Zipcode, CVT, ARC, Arkive, LBR)");
+                      "G64, G71, T64, Lynx, P00, PRG, NIB, X64, Zipcode, CVT, ARC, Arkive, LBR, "
+                      "DNP, D1M, D2M, D4M)");
         EXPECT_EQ(outcome.messages[0].kind, MessageBoxKind::OkWarning);
         EXPECT_FALSE(outcome.image.loaded);
         EXPECT_EQ(outcome.title, "unchanged");
