@@ -279,10 +279,10 @@ TEST(DialogTest, OpenFileDialogAndDroppedFiles) {
         EXPECT_EQ(title, "Select file");
         EXPECT_EQ(filter,
                   "Commodore files (*.d64;*.d71;*.d81;*.d80;*.d82;*.g64;*.g71;*.t64;*.lnx;*.p00;"
-        EXPECT_EQ(filter,
-                  "Commodore files (*.d64;*.d71;*.d81;*.d80;*.d82;*.g64;*.g71;*.t64;*.lnx;*.p00;"
-                  "*.prg;*.nib;*.x64;1!*;*.cvt;*.arc;*.ark;*.lbr;*.dnp;*.d1m;*.d2m;*.d4m)|*.d64;*.d71;*.d81;*.d80;*.d82;*.g64;*.g71;*.t64;"
-                  "*.lnx;*.[pPsSuUrRdD][0-9][0-9];*.prg;*.nib;*.x64;1!*;2!*;3!*;4!*;*.cvt;*.arc;*.sda;*.sfx;*.ark;*.lbr;*.dnp;*.d1m;*.d2m;*.d4m|"
+                  "*.prg;*.nib;*.x64;1!*;*.cvt;*.arc;*.ark;*.lbr;*.dnp;*.d1m;*.d2m;*.d4m)|*.d64;*."
+                  "d71;*.d81;*.d80;*.d82;*.g64;*.g71;*.t64;"
+                  "*.lnx;*.[pPsSuUrRdD][0-9][0-9];*.prg;*.nib;*.x64;1!*;2!*;3!*;4!*;*.cvt;*.arc;*."
+                  "sda;*.sfx;*.ark;*.lbr;*.dnp;*.d1m;*.d2m;*.d4m|"
                   "Archives (*.zip;*.7z;*.tar;*.tar.gz;*.tgz;*.tar.bz2;*.tbz2;*.tbz;*.tar.xz;"
                   "*.txz;*.lha;*.lzh;*.gz;*.bz2;*.xz)|*.zip;*.7z;*.tar;*.tar.gz;*.tgz;*.tar.bz2;"
                   "*.tbz2;*.tbz;*.tar.xz;*.txz;*.lha;*.lzh;*.gz;*.bz2;*.xz|All files, (*.*)|*.*||");
