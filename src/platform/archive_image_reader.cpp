@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstring>
 
 namespace varnello::platform {
 
@@ -106,7 +105,8 @@ bool ArchiveImageReader::Read(const std::string& path, uint64_t offset,
     const ArchiveMember* member = MemberAt(path);
     if (!member || offset > member->bytes.size() || out.size() > member->bytes.size() - offset)
         return false;
-    std::memcpy(out.data(), member->bytes.data() + offset, out.size());
+    std::copy_n(member->bytes.begin() + static_cast<std::ptrdiff_t>(offset), out.size(),
+                out.begin());
     return true;
 }
 
