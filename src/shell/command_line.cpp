@@ -1,5 +1,7 @@
 #include "shell/command_line.h"
 
+#include "viewer/image_listing.h"
+
 namespace varnello::shell {
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -26,11 +28,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string UsageText() {
-    return "Usage: varnello [IMAGE | FOLDER]\n"
-           "Views the files of a Commodore disk image (D64, D71, D81, D80, D82, G64, G71) or\n"
-           "file container (T64, Lynx, PC64, PRG); nothing is written to it.\n"
-           "\n"
+    return "Usage: varnello [IMAGE | ARCHIVE | FOLDER]\n"
+           "Views the files of a Commodore disk image or file container; nothing is written to\n"
+           "it. The formats read, also inside zip, 7z, tar, LHA, gzip, bzip2 and xz archives:\n"
+           "  " +
+           viewer::FormatNamesRead() +
+           "\n\n"
            "  IMAGE      open this image at start-up, as if it were dropped on the window\n"
+           "  ARCHIVE    open the image inside, or show an archive of several as a collection\n"
            "  FOLDER     open this folder as a collection: its images in a tree, searched by\n"
            "             the search box\n"
            "  --help     show this help and exit\n"
