@@ -1,6 +1,9 @@
 #include "viewer/archive_images.h"
 
+#include <algorithm>
+
 #include "disk/image_format.h"
+#include "disk/zipcode.h"
 #include "platform/path.h"
 
 namespace varnello::viewer {
@@ -28,6 +31,22 @@ std::string ShownName(std::string_view path) {
     if (const auto split = SplitArchiveName(path))
         return std::string(platform::PathFindFileName(split->first)) + ": " + split->second;
     return std::string(platform::PathFindFileName(path));
+}
+
+std::vector<std::string> OnePathPerZipcodePack(std::vector<std::string> paths) {
+    std::vector<std::string> sorted = paths;
+    std::sort(sorted.begin(), sorted.end());
+    const auto laterPart = [&sorted](const std::string& path) {
+        const std::optional<int> part = disk::ZipcodePartOf(path);
+        for (int earlier = 1; part && earlier < *part; ++earlier) {
+            if (std::binary_search(sorted.begin(), sorted.end(),
+                                   disk::ZipcodePartPath(path, earlier)))
+                return true;
+        }
+        return false;
+    };
+    std::erase_if(paths, laterPart);
+    return paths;
 }
 
 PathImages ImagesAt(const std::string& path, const platform::ImageReader& reader) {
@@ -86,6 +105,7 @@ PathImages ImagesAt(const std::string& path, const platform::ImageReader& reader
     }
     if (found.images.empty() && found.problems.empty())
         problem(ImageOutcome::NoImageInArchive, "", "");
+    found.images = OnePathPerZipcodePack(std::move(found.images));
     return found;
 }
 

@@ -36,6 +36,11 @@ std::optional<std::pair<std::string, std::string>> SplitArchiveName(std::string_
 // the archive's name and the member's ("game.zip: game.d64").
 std::string ShownName(std::string_view path);
 
+// The paths without the later parts of a Zipcode pack whose earlier part is among them: a pack
+// is one disk in four files, listed once, from the first of its parts found (1!NAME unless that
+// is missing). The order is kept.
+std::vector<std::string> OnePathPerZipcodePack(std::vector<std::string> paths);
+
 struct PathImages {
     std::vector<std::string> images;   // "ARCHIVE/MEMBER" for an archive's members
     std::vector<ImageEvent> problems;  // members not read, the archive's damage

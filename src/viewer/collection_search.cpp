@@ -1,10 +1,8 @@
 #include "viewer/collection_search.h"
 
 #include <algorithm>
-#include <iterator>
 #include <thread>
 
-#include "disk/zipcode.h"
 #include "platform/file_walk.h"
 #include "viewer/archive_images.h"
 #include "viewer/name_pattern.h"
@@ -13,22 +11,7 @@ namespace varnello::viewer {
 
 std::vector<std::string> FindImages(const std::vector<std::string>& paths,
                                     std::vector<std::string>& problems) {
-    std::vector<std::string> images = platform::FindFiles(paths, IsCollectionName, problems);
-    // A Zipcode pack is one disk in four files: listed once, from the first of its parts found.
-    const auto laterPart = [&images](const std::string& path) {
-        const std::optional<int> part = disk::ZipcodePartOf(path);
-        for (int earlier = 1; part && earlier < *part; ++earlier) {
-            if (std::binary_search(images.begin(), images.end(),
-                                   disk::ZipcodePartPath(path, earlier)))
-                return true;
-        }
-        return false;
-    };
-    std::vector<std::string> kept;
-    kept.reserve(images.size());
-    std::copy_if(images.begin(), images.end(), std::back_inserter(kept),
-                 [&](const std::string& path) { return !laterPart(path); });
-    return kept;
+    return OnePathPerZipcodePack(platform::FindFiles(paths, IsCollectionName, problems));
 }
 
 std::string SearchPattern(std::string_view text) {

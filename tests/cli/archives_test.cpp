@@ -114,6 +114,24 @@ TEST_F(ArchivesTest, AnArchiveOfSeveralImagesIsListedMemberByMember) {
     EXPECT_EQ(RunCli({"ls", "--name", "*", folder_.string()}).out, ls.out);
 }
 
+// A Zipcode pack in an archive is one disk, as in a folder: listed once, from its first part.
+TEST_F(ArchivesTest, AZipcodePackInAnArchiveIsListedOnce) {
+    const std::string packer = VARNELLO_DISK2ZIP;
+    if (packer.empty())
+        GTEST_SKIP() << "disk2zip was not found when the build was configured";
+    ASSERT_EQ(RunProcess(packer, {disk_, "game"}, folder_.string()).status, 0);
+    std::vector<ArchiveMemberFile> parts;
+    for (const char* part : {"4!game", "1!game", "2!game", "3!game"})
+        parts.push_back({part, ReadFileBytes(PathOf(part))});
+    ASSERT_TRUE(WriteHostArchive(PathOf("pack.zip"), "zip", parts));
+    const ProcessResult ls = RunCli({"ls", PathOf("pack.zip")});
+    EXPECT_EQ(ls.status, 0) << ls.err;
+    std::string rows;
+    for (const std::string& line : Lines(DirRowsAsLs(disk_)))
+        rows += PathOf("pack.zip") + "/1!game" + line.substr(line.find('\t')) + "\n";
+    EXPECT_EQ(ls.out, rows);
+}
+
 TEST_F(ArchivesTest, DamagedArchivesAreOneClearLineEach) {
     ASSERT_TRUE(WriteHostArchive(PathOf("good.zip"), "zip", {{"game.d64", diskBytes_}}));
     const std::string good = ReadFileBytes(PathOf("good.zip"));
