@@ -70,7 +70,7 @@ bool SkipsAreFree(archive* a) {
 // Reads the current member's data, at most `cap` bytes and one more to see whether it ends.
 // Returns libarchive's code for the last read: ARCHIVE_FATAL ends the whole walk.
 int ReadMemberData(archive* a, uint64_t cap, ArchiveMember& member) {
-    constexpr size_t kChunk = 64 * 1024;
+    constexpr size_t kChunk = size_t{64} * 1024;
     const uint64_t want = cap + 1;
     if (member.size > 0)
         member.bytes.reserve(static_cast<size_t>(std::min(member.size, want)));
@@ -139,7 +139,7 @@ ArchiveContents ReadArchive(const std::string& path, const MemberCap& capOf) {
     }
     const ArchivePtr reader = NewReader(*kind);
     archive* a = reader.get();
-    if (!a || archive_read_open_filename(a, path.c_str(), 64 * 1024) != ARCHIVE_OK) {
+    if (!a || archive_read_open_filename(a, path.c_str(), size_t{64} * 1024) != ARCHIVE_OK) {
         contents.state = a ? ArchiveState::Damaged : ArchiveState::CannotOpen;
         contents.problem = a ? ErrorOf(a) : "";
         return contents;
