@@ -8,6 +8,7 @@
 #include <fstream>
 #include <thread>
 
+#include "support/host_archive_writer.h"
 #include "support/image_builder.h"
 #include "viewer/name_pattern.h"
 
@@ -114,6 +115,23 @@ TEST(CollectionSearchTest, SearchesEveryFormatAndSkipsWhatCannotBeRead) {
     }
     EXPECT_EQ(Rows(Search(root, "*game"), root).size(), canReadLocked ? 6u : 5u);
     EXPECT_TRUE(Search(root, "zzz").hits.empty());
+}
+
+// A folder of archives is searched member by member, a hit naming the member's path inside.
+TEST(CollectionSearchTest, SearchesTheImagesInsideArchives) {
+    const fs::path root = TempFolder();
+    const auto bytes = [](ImageBuilder disk) {
+        return std::string(reinterpret_cast<const char*>(disk.bytes().data()), disk.bytes().size());
+    };
+    ASSERT_TRUE(WriteHostArchive((root / "set.zip").string(), "zip",
+                                 {{"one.d64", bytes(DiskWith({"GAME"}))},
+                                  {"sub/two.d64", bytes(DiskWith({"LOADER", "MY GAME"}))}}));
+    ASSERT_TRUE(WriteHostArchive((root / "three.d64.gz").string(), "gz",
+                                 {{"three.d64", bytes(DiskWith({"GAME 3"}))}}));
+    const std::vector<std::string> expected = {"set.zip/one.d64 0 game prg 1",
+                                               "set.zip/sub/two.d64 1 my game prg 1",
+                                               "three.d64.gz/three.d64 0 game 3 prg 1"};
+    EXPECT_EQ(Rows(Search(root, "game"), root), expected);
 }
 
 TEST(CollectionSearchTest, AStoppedSearchReadsNoMoreImages) {
