@@ -8,6 +8,7 @@
 #include "platform/posix_image_reader.h"
 #include "support/cli_runner.h"
 #include "support/corpus.h"
+#include "support/host_archive_writer.h"
 #include "support/image_builder.h"
 #include "support/png_check.h"
 #include "thumbnailer/directory_screen.h"
@@ -56,6 +57,23 @@ TEST(ThumbnailerTest, WritesAPngOfTheAskedSizeForEveryImageAndContainer) {
             EXPECT_EQ(FileCount(folder), 1u);
         }
     }
+}
+
+// An archive is drawn as its first image: the same picture as that image's.
+TEST(ThumbnailerTest, AnArchiveIsDrawnAsItsFirstImage) {
+    const std::vector<std::string> images = CorpusImages();
+    if (!HaveFonts() || images.size() < 2)
+        GTEST_SKIP() << "no Unifont fonts or corpus images";
+    const std::string folder = TempFolder();
+    const std::string zip = folder + "/set.zip";
+    ASSERT_TRUE(WriteHostArchive(zip, "zip",
+                                 {{"notes.txt", "no image"},
+                                  {"first.d64", ReadFileBytes(images[0])},
+                                  {"second.d64", ReadFileBytes(images[1])}}));
+    ASSERT_EQ(RunThumbnailer({"-s", "128", images[0], folder + "/plain.png"}).status, 0);
+    const ProcessResult run = RunThumbnailer({"-s", "128", zip, folder + "/zip.png"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadFileBytes(folder + "/zip.png"), ReadFileBytes(folder + "/plain.png"));
 }
 
 // The screen is 27 cells of 8 x 16 pixels wide inside a 16-pixel border (248 pixels) and one
