@@ -44,6 +44,7 @@ bool IsRecordFile(std::span<const uint8_t> file) {
 
 // One record of the table: where it starts, its blocks and how many of their bytes it used.
 struct Record {
+    size_t number = 0;  // its place in the index, from 0
     size_t at = 0;
     size_t blocks = 0;
     size_t used = 0;
@@ -65,7 +66,7 @@ std::optional<std::vector<Record>> RecordsOf(std::span<const uint8_t> file) {
             at += records.back().blocks * kBlockDataSize;
         // The last block holds bytes 2 up to its link sector byte.
         const size_t lastUsed = static_cast<size_t>(std::max(index[pair + 1] - 1, 0));
-        records.push_back({at, blocks, (blocks - 1) * kBlockDataSize + lastUsed});
+        records.push_back({pair / 2, at, blocks, (blocks - 1) * kBlockDataSize + lastUsed});
     }
     if (records.empty())
         return records;
@@ -126,6 +127,24 @@ std::optional<std::vector<uint8_t>> ConvertFileRecords(std::span<const uint8_t> 
         bytes.insert(bytes.end(), begin, begin + static_cast<std::ptrdiff_t>(record.used));
     }
     return bytes;
+}
+
+std::optional<GeosFileParts> SplitConvertFile(std::span<const uint8_t> file) {
+    if (ReadConvertFile(file).check != ContainerCheck::Read)
+        return std::nullopt;
+    GeosFileParts parts;
+    parts.entry = file.first(kSignatureAt);
+    parts.info = file.subspan(kBlockDataSize, kBlockDataSize);
+    parts.records = IsRecordFile(file);
+    if (!parts.records) {
+        parts.data = file.subspan(kDataAt);
+        return parts;
+    }
+    parts.recordList.resize(kBlockDataSize / 2);
+    const std::optional<std::vector<Record>> records = RecordsOf(file);
+    for (const Record& record : *records)
+        parts.recordList[record.number] = file.subspan(record.at, record.used);
+    return parts;
 }
 
 }  // namespace varnello::disk

@@ -25,4 +25,19 @@ Container ReadConvertFile(std::span<const uint8_t> file);
 // that ReadConvertFile refuses.
 std::optional<std::vector<uint8_t>> ConvertFileRecords(std::span<const uint8_t> file);
 
+// A GEOS file's parts as a Convert file keeps them, as views into the file's bytes.
+struct GeosFileParts {
+    std::span<const uint8_t> entry;  // the directory entry's 30 bytes (no link): date at 23-27
+    std::span<const uint8_t> info;   // the info block's 254 data bytes (no link)
+    bool records = false;            // record structure (VLIR)
+    std::span<const uint8_t> data;   // a sequential file's data
+    // A record file's records by their number in the index (127 places); an empty span for a
+    // place without a record.
+    std::vector<std::span<const uint8_t>> recordList;
+};
+
+// The parts of a Convert file that ReadConvertFile reads; nothing for one it refuses. A GEOS
+// file on a disk is split the same way from ConvertGeosFile's bytes.
+std::optional<GeosFileParts> SplitConvertFile(std::span<const uint8_t> file);
+
 }  // namespace varnello::disk

@@ -72,6 +72,24 @@ TEST(ConvertFileTest, RecordFileGivesItsIndexAndItsRecords) {
               std::vector<uint8_t>(records.bytes.begin(), records.bytes.begin() + *length));
 }
 
+// Split into parts, records keep their numbers: GEOS documents address a record by its place
+// in the index (a GeoWrite page, a GeoPaint strip), and an empty place stays empty.
+TEST(ConvertFileTest, SplitKeepsEachRecordAtItsNumber) {
+    const std::vector<uint8_t> cvt = ConvertOf(RecordFile().disk.Image());
+    const std::optional<GeosFileParts> parts = SplitConvertFile(cvt);
+    ASSERT_TRUE(parts);
+    EXPECT_TRUE(parts->records);
+    EXPECT_EQ(parts->entry.size(), 30u);
+    EXPECT_EQ(parts->info.size(), 254u);
+    ASSERT_EQ(parts->recordList.size(), 127u);
+    EXPECT_EQ(std::vector<uint8_t>(parts->recordList[0].begin(), parts->recordList[0].end()),
+              GeosData(300, 1));
+    EXPECT_TRUE(parts->recordList[1].empty());
+    EXPECT_EQ(std::vector<uint8_t>(parts->recordList[2].begin(), parts->recordList[2].end()),
+              GeosData(10, 2));
+    EXPECT_FALSE(SplitConvertFile(std::span(cvt).first(300)));
+}
+
 // An index pair keeps the low byte of its record's blocks: the last record runs to the file's
 // end however many blocks it has.
 TEST(ConvertFileTest, LastRecordOfMoreThan255BlocksRunsToTheEnd) {
