@@ -32,6 +32,20 @@ int OpenForRow(Session& session, const Options& options) {
     return kExitOk;
 }
 
+// Writes --png's file, or standard output for "-".
+int WritePng(const Options& options, const std::string& png) {
+    if (options.png == "-") {
+        Out(png);
+        return kExitOk;
+    }
+    // Like any output file: one of that name is replaced.
+    if (png.empty() || !platform::PosixFiles().WriteFile(options.png, png)) {
+        Err("varnello-cli: cannot write " + options.png + '\n');
+        return kExitFailure;
+    }
+    return kExitOk;
+}
+
 }  // namespace
 
 int RunDir(const Options& options) {
@@ -101,6 +115,7 @@ int RunView(const Options& options) {
                                   : options.view == "hex"     ? viewer::ViewHex
                                   : options.view == "petscii" ? viewer::ViewPetscii
                                   : options.view == "scrcode" ? viewer::ViewScrCode
+                                  : options.view == "picture" ? viewer::ViewPicture
                                                               : viewer::ViewBasic;
     if (options.epyx)
         dialog.OnEpyxBasic();  // nothing is selected yet, so nothing renders
@@ -115,6 +130,17 @@ int RunView(const Options& options) {
             status = kExitFailure;
     }
     dialog.RenderView(view);
+    if (view == viewer::ViewPicture) {
+        Err("Status: " + dialog.status() + '\n');
+        const platform::RgbPicture& picture = window.picture();
+        if (picture.rgb.empty()) {
+            Err("varnello-cli: row " + std::to_string(options.row) + " has no picture to draw\n");
+            return kExitFailure;
+        }
+        const int written =
+            WritePng(options, platform::EncodePng(picture.width, picture.height, picture.rgb));
+        return written == kExitOk ? status : written;
+    }
     if (view == viewer::ViewBasic) {
         Out(window.page());
     } else {
@@ -132,17 +158,7 @@ int RunMap(const Options& options) {
     if (map.cells.empty())
         Err("varnello-cli: " + options.image + ": " + viewer::BlockMapSummary(map) + '\n');
     const viewer::Picture picture = viewer::DrawBlockMap(map);
-    const std::string png = platform::EncodePng(picture.width, picture.height, picture.rgb);
-    if (options.png == "-") {
-        Out(png);
-        return kExitOk;
-    }
-    // Like any output file: one of that name is replaced.
-    if (png.empty() || !platform::PosixFiles().WriteFile(options.png, png)) {
-        Err("varnello-cli: cannot write " + options.png + '\n');
-        return kExitFailure;
-    }
-    return kExitOk;
+    return WritePng(options, platform::EncodePng(picture.width, picture.height, picture.rgb));
 }
 
 }  // namespace varnello::cli

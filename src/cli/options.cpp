@@ -16,6 +16,7 @@ constexpr const char* kUsageHead =
     "       varnello-cli cat [--yes] [--sort COLUMN]... IMAGE ROW\n"
     "       varnello-cli view [--yes] [--epyx] [--sort COLUMN]... [--start TEXT] --as VIEW IMAGE "
     "ROW\n"
+    "       varnello-cli view [--yes] [--sort COLUMN]... --as picture IMAGE ROW --png FILE\n"
     "       varnello-cli ls [--yes] [--json] [--name PATTERN] [--jobs N] PATH...\n"
     "       varnello-cli extract [--yes] [--sort COLUMN]... [--to DIR] [--p00] IMAGE [ROW]...\n"
     "       varnello-cli map [--yes] [--sort COLUMN]... IMAGE [ROW] --png FILE\n"
@@ -23,7 +24,8 @@ constexpr const char* kUsageHead =
     "\n"
     "  dir    print the disk header and one line per directory entry\n"
     "  cat    write the bytes of the file in row ROW (0 = first entry) to standard output\n"
-    "  view   print what a view shows for row ROW; VIEW is basic, asm, hex, petscii or scrcode\n";
+    "  view   print what a view shows for row ROW; VIEW is basic, asm, hex, petscii or scrcode;\n"
+    "         picture writes the picture view's picture as a PNG file, one pixel a file pixel\n";
 constexpr const char* kUsageTail =
     "  extract write the files of the image, or of the rows given, into the current folder:\n"
     "         each under its name made safe for any file system, its type as extension\n"
@@ -48,7 +50,7 @@ constexpr const char* kUsageTail =
 
 bool IsView(const std::string& view) {
     return view == "basic" || view == "asm" || view == "hex" || view == "petscii" ||
-           view == "scrcode";
+           view == "scrcode" || view == "picture";
 }
 
 constexpr const char* kColumnNames[] = {"size",  "name",   "type", "start",
@@ -87,7 +89,7 @@ bool Takes(const std::string& command, const std::string& option) {
     if (option == "--to" || option == "--p00")
         return command == "extract";
     if (option == "--png")
-        return command == "map";
+        return command == "map" || command == "view";
     if (option == "--sort")
         return command != "ls";
     return option == "--yes";
@@ -218,6 +220,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         return Error("ROW must be a number of 0 or more, not '" + positional[1] + "'");
     if (options.command == "view" && options.view.empty())
         return Error("view needs --as VIEW");
+    if (options.command == "view" && (options.view == "picture") != !options.png.empty())
+        return Error(options.png.empty() ? "view --as picture needs --png FILE"
+                                         : "--png writes only the picture view (--as picture)");
     options.image = positional[0];
     return {options, {}};
 }

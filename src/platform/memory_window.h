@@ -37,6 +37,7 @@ class MemoryWindow : public Window {
     void Navigate(const std::string& path) override;
     void ShowPage(std::string html) override;
     void ShowListing(StyledListing listing) override { listing_ = std::move(listing); }
+    void ShowPicture(RgbPicture picture) override { picture_ = std::move(picture); }
     void ListDeleteAllItems() override { rows_.clear(); }
     void ListInsertItem(int index, const std::string& text) override;
     void ListSetItemText(int index, int column, const std::string& text) override;
@@ -74,6 +75,7 @@ class MemoryWindow : public Window {
     const std::string& pagePath() const { return pagePath_; }
     // The listing shown in place of the page; nothing after a page of another kind.
     const std::optional<StyledListing>& listing() const { return listing_; }
+    const RgbPicture& picture() const { return picture_; }
     const std::vector<Message>& messages() const { return messages_; }
     // Paths the browser was told to load, in order.
     const std::vector<std::string>& navigations() const { return navigations_; }
@@ -100,6 +102,7 @@ class MemoryWindow : public Window {
     std::string page_;
     std::string pagePath_;
     std::optional<StyledListing> listing_;
+    RgbPicture picture_;
     std::map<int, std::string> texts_;
     std::set<int> visible_;
     std::set<int> enabled_;

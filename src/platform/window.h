@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/message_box.h"
+#include "platform/rgb_picture.h"
 #include "platform/styled_listing.h"
 
 namespace varnello::platform {
@@ -36,6 +37,8 @@ class Window : public MessageBoxHost {
     // A listing, whose page was handed over by Navigate or ShowPage just before: the window may
     // paint the listing itself in place of that page.
     virtual void ShowListing(StyledListing listing) = 0;
+    // The picture view's picture; an empty picture clears it.
+    virtual void ShowPicture(RgbPicture picture) = 0;
 
     // The directory list.
     virtual void ListDeleteAllItems() = 0;

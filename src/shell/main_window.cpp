@@ -38,6 +38,7 @@
 #include "shell/find_bar.h"
 #include "shell/fonts.h"
 #include "shell/line_view.h"
+#include "shell/picture_view.h"
 #include "shell/reverse_text_delegate.h"
 #include "shell/window_size.h"
 
@@ -71,7 +72,7 @@ struct ViewButton {
 
 constexpr ViewButton kViewButtons[] = {
     {IDC_VIEW_BASIC, "BASIC"},     {IDC_VIEW_ASSEMBLY, "Assembly"}, {IDC_VIEW_HEX, "HEX/ASCII"},
-    {IDC_VIEW_PETSCII, "PETSCII"}, {IDC_VIEW_SCRCODE, "ScrCode"},
+    {IDC_VIEW_PETSCII, "PETSCII"}, {IDC_VIEW_SCRCODE, "ScrCode"},   {IDC_VIEW_PICTURE, "Picture"},
 };
 
 // Dialog units of the window's font: a quarter of the average character width across, an
@@ -211,6 +212,9 @@ void MainWindow::BuildControls() {
         textViews_[id] = view;
         controls_[id] = view;
     }
+    picture_ = new PictureView(viewArea_);
+    picture_->hide();
+    controls_[IDC_PICTURE] = picture_;
     findBar_ = new FindBar([this] { return ShownView(); }, viewArea_);
     for (QWidget* view : {static_cast<QWidget*>(explorer_->browser()),
                           static_cast<QWidget*>(explorer_->listingView())}) {
@@ -282,6 +286,7 @@ void MainWindow::BuildLayout() {
     for (const auto& [id, view] : textViews_) {
         views->addWidget(view, 0, 0);
     }
+    views->addWidget(picture_, 0, 0);
     views->addWidget(findBar_, 1, 0);
 
     auto* statusRow = new QHBoxLayout;
@@ -325,6 +330,7 @@ void MainWindow::BuildLayout() {
     for (const int id : {IDC_SCRCODE_TEXT, IDC_HEX_TEXT, IDC_PETSCII_TEXT, IDC_ASSEMBLY_TEXT}) {
         order << textViews_[id];
     }
+    order << picture_;
     order << revert_ << search_;
     for (qsizetype i = 0; i + 1 < order.size(); ++i) {
         setTabOrder(order[i], order[i + 1]);

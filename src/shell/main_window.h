@@ -32,6 +32,7 @@ class CExplorer1;
 class FindBar;
 class CollectionPane;
 class LineView;
+class PictureView;
 
 class MainWindow : public QMainWindow, public platform::Window {
     Q_OBJECT
@@ -93,6 +94,7 @@ class MainWindow : public QMainWindow, public platform::Window {
     void Navigate(const std::string& path) override;
     void ShowPage(std::string html) override;
     void ShowListing(platform::StyledListing listing) override;
+    void ShowPicture(platform::RgbPicture picture) override;
     void ListDeleteAllItems() override;
     void ListInsertItem(int index, const std::string& text) override;
     void ListSetItemText(int index, int column, const std::string& text) override;
@@ -157,6 +159,7 @@ class MainWindow : public QMainWindow, public platform::Window {
     QTableWidget* list_ = nullptr;
     CExplorer1* explorer_ = nullptr;
     std::map<int, LineView*> textViews_;
+    PictureView* picture_ = nullptr;
     QWidget* viewArea_ = nullptr;
     FindBar* findBar_ = nullptr;
     BlockMapWindow* blockMap_ = nullptr;

@@ -19,6 +19,7 @@
 #include "shell/fonts.h"
 #include "shell/line_view.h"
 #include "shell/main_window.h"
+#include "shell/picture_view.h"
 #include "shell/rename_dlg.h"
 #include "shell/reverse_text_delegate.h"
 
@@ -178,6 +179,10 @@ void MainWindow::ShowPage(std::string html) {
 
 void MainWindow::ShowListing(platform::StyledListing listing) {
     explorer_->ShowListing(std::move(listing));
+}
+
+void MainWindow::ShowPicture(platform::RgbPicture picture) {
+    picture_->ShowPicture(picture);
 }
 
 void MainWindow::ListDeleteAllItems() {

@@ -12,6 +12,7 @@
 #include "render/hex_dump.h"
 #include "render/text_views.h"
 #include "render/vision_basic.h"
+#include "viewer/file_pictures.h"
 #include "viewer/file_read.h"
 #include "viewer/first_block.h"
 #include "viewer/listed_file.h"
@@ -44,6 +45,13 @@ constexpr unsigned kViewBit(ViewMode view) {
 // - a GEOS file is one whose GEOS type has a name (the GEOS cell is not empty);
 // - the name that marks a Vision BASIC program (".vis") is the one the list shows in plain
 //   characters, also while Commodore characters are drawn, without its trailing blanks.
+
+// The raw PETSCII name the picture formats' name hints are read from, without its padding.
+std::string PictureName(const std::array<uint8_t, 16>& name) {
+    std::string raw(name.begin(), name.end());
+    raw.erase(raw.find_last_not_of('\xA0') + 1);
+    return raw;
+}
 
 bool IsPlainSequential(uint8_t type) {
     return (type & 0xC7) == 0x81;  // closed 0x80, not locked 0x40, kind 1
@@ -194,7 +202,7 @@ void CMyVarnelloDlg::ShowSelectedFile(int enteredAddress) {
             ShowHtmlPage(std::string(render::BasicFailurePage), false);
     }
     m_pending = {.views = kViewBit(ViewAssembly) | kViewBit(ViewHex) | kViewBit(ViewPetscii) |
-                          kViewBit(ViewScrCode),
+                          kViewBit(ViewScrCode) | kViewBit(ViewPicture),
                  .start = loadAddress,
                  .count = count,
                  .noLoadAddress = noLoadAddress,
@@ -207,6 +215,17 @@ void CMyVarnelloDlg::ShowSelectedFile(int enteredAddress) {
     m_fileTextViews = m_pending.views & ~kViewBit(ViewAssembly);
     window_.EnableControl(IDC_START_ADDRESS, false);
 
+    // A file with a load address is shown as a picture when it is one of the formats read.
+    m_picture.reset();
+    m_pictureName = PictureName(entry->name);
+    if (!noLoadAddress && !tmpSourceShown) {
+        if (std::optional<render::IndexedPicture> picture =
+                RecognisedPicture({.loadAddress = entry->loadAddress,
+                                   .data = m_fileData->Data(count, false),
+                                   .name = m_pictureName},
+                                  m_bLowerUpperSet))
+            m_picture = std::make_unique<render::IndexedPicture>(std::move(*picture));
+    }
     ChooseView(loadAddress, tmpSourceShown);
     ShowChosenView();
 }
@@ -223,6 +242,9 @@ void CMyVarnelloDlg::ChooseView(int loadAddress, bool tmpSourceShown) {
     if (loadAddress == 0 || tmpSourceShown) {
         m_nViewMode = ViewPetscii;
         m_strStatus = tmpSourceShown ? "Turbo Mac Pro" : "Ok";
+    } else if (m_picture) {
+        m_nViewMode = ViewPicture;
+        m_strStatus = PictureStatus(*m_picture);
     } else if (render::IsBasicLoadAddress(loadAddress) ||
                loadAddress == render::kFastAssemblerLoadAddress) {
         m_nViewMode = ViewBasic;  // the status is the listing's
@@ -246,12 +268,14 @@ void CMyVarnelloDlg::ShowChosenView() {
 }
 
 void CMyVarnelloDlg::OnViewButton(int id) {
-    if (id < IDC_VIEW_BASIC || id > IDC_VIEW_SCRCODE)
+    const auto* button = std::find(std::begin(kViewButton), std::end(kViewButton), id);
+    if (button == std::end(kViewButton))
         return;
+    const auto view = static_cast<ViewMode>(button - std::begin(kViewButton));
     window_.EnableControl(IDC_START_ADDRESS, id == IDC_VIEW_ASSEMBLY);
-    RenderShownView(static_cast<ViewMode>(id - IDC_VIEW_BASIC));
+    RenderShownView(view);
     window_.ShowControl(kViewControl[m_nShownView], false);
-    m_nShownView = static_cast<ViewMode>(id - IDC_VIEW_BASIC);
+    m_nShownView = view;
     window_.ShowControl(kViewControl[m_nShownView], true);
     // The chosen view is remembered, so that a later refresh of the controls keeps the radio
     // button of the view that is shown.
@@ -286,6 +310,15 @@ void CMyVarnelloDlg::RenderView(ViewMode view) {
                                    m_bCommodoreChars
                                        ? render::ScreenCodeGlyphText(data, SetOf(m_bLowerUpperSet))
                                        : render::ScreenCodeText(data));
+            break;
+        case ViewPicture:
+            // Drawn again each time: a PETSCII screen follows the character set chosen.
+            m_picture = std::make_unique<render::IndexedPicture>(PictureOfAnyFile(
+                {.loadAddress = p.noLoadAddress ? std::nullopt : std::optional<int>(p.start),
+                 .data = data,
+                 .name = m_pictureName},
+                m_bLowerUpperSet));
+            window_.ShowPicture(RgbOf(*m_picture));
             break;
         case ViewBasic:
             break;  // the listing is made at selection

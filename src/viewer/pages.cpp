@@ -1,6 +1,7 @@
 // HTML pages in the browser, the data folder and its files.
 #include "platform/text.h"
 #include "render/listing_page.h"
+#include "render/picture.h"
 #include "viewer/instructions_page.h"
 #include "viewer/varnello_dlg.h"
 
@@ -53,6 +54,8 @@ void CMyVarnelloDlg::ShowMessagePage(const std::string& message, bool clear) {
     for (const int id : {IDC_ASSEMBLY_TEXT, IDC_HEX_TEXT, IDC_PETSCII_TEXT, IDC_SCRCODE_TEXT}) {
         window_.SetControlText(id, message);
     }
+    m_picture.reset();
+    window_.ShowPicture({});
     window_.SetControlText(IDC_START_ADDRESS, "0");
     ShowHtmlPage(platform::Format(
                      "<html><body><h3 style = \"font-family: sans-serif\">%s</h3></body></html>",

@@ -25,6 +25,8 @@ constexpr int IDC_HEX_TEXT = 1025;
 constexpr int IDC_PETSCII_TEXT = 1026;
 constexpr int IDC_SEARCH = 1028;
 constexpr int IDC_CONTACT_LINK = 1029;  // About box
+constexpr int IDC_VIEW_PICTURE = 1030;  // the sixth view's button, after ScrCode
+constexpr int IDC_PICTURE = 1031;       // the picture view
 
 // Menu 131.
 constexpr int ID_FILE_NEW = 32771;
@@ -45,11 +47,21 @@ constexpr int ID_VIEW_CHARSET_LOWER = 32812;
 constexpr int IDM_ABOUTBOX = 0x0010;
 constexpr const char* IDS_ABOUTBOX = "&About Varnello...";
 
-// The five views, in the order of their radio buttons 1015 to 1019.
-enum ViewMode { ViewBasic = 0, ViewAssembly = 1, ViewHex = 2, ViewPetscii = 3, ViewScrCode = 4 };
+// The views, in the order of their radio buttons: the five of 1015 to 1019, then Picture.
+enum ViewMode {
+    ViewBasic = 0,
+    ViewAssembly = 1,
+    ViewHex = 2,
+    ViewPetscii = 3,
+    ViewScrCode = 4,
+    ViewPicture = 5
+};
+constexpr int kViewCount = 6;
 
-// The control that shows each view.
-constexpr int kViewControl[5] = {IDC_BROWSER, IDC_ASSEMBLY_TEXT, IDC_HEX_TEXT, IDC_PETSCII_TEXT,
-                                 IDC_SCRCODE_TEXT};
+// The control that shows each view, and its radio button.
+constexpr int kViewControl[kViewCount] = {IDC_BROWSER,      IDC_ASSEMBLY_TEXT, IDC_HEX_TEXT,
+                                          IDC_PETSCII_TEXT, IDC_SCRCODE_TEXT,  IDC_PICTURE};
+constexpr int kViewButton[kViewCount] = {IDC_VIEW_BASIC,   IDC_VIEW_ASSEMBLY, IDC_VIEW_HEX,
+                                         IDC_VIEW_PETSCII, IDC_VIEW_SCRCODE,  IDC_VIEW_PICTURE};
 
 }  // namespace varnello::viewer

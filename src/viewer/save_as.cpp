@@ -2,6 +2,8 @@
 // the user chooses.
 #include "disk/disk_image.h"
 #include "platform/text.h"
+#include "render/picture.h"
+#include "viewer/file_pictures.h"
 #include "viewer/listed_file.h"
 #include "viewer/safe_name.h"
 #include "viewer/varnello_dlg.h"
@@ -15,8 +17,9 @@ constexpr const char* kTextFilter = "Text files (*.txt)|*.txt|All files (*.*)|*.
 constexpr const char* kPageFilter = "HTML pages (*.html)|*.html|All files (*.*)|*.*||";
 
 // What a saved view is called after the file: "name.asm.txt", "name.html".
-constexpr const char* kViewSuffix[5] = {".html", ".asm.txt", ".hex.txt", ".petscii.txt",
-                                        ".scrcode.txt"};
+constexpr const char* kViewSuffix[kViewCount] = {".html",        ".asm.txt",     ".hex.txt",
+                                                 ".petscii.txt", ".scrcode.txt", ".png"};
+constexpr const char* kPictureFilter = "PNG pictures (*.png)|*.png|All files (*.*)|*.*||";
 
 // The views keep "\r\n" line ends; a saved text has the host's.
 std::string HostLineEnds(const std::string& text) {
@@ -85,6 +88,12 @@ void CMyVarnelloDlg::OnSaveViewAs() {
         return;
     }
     RenderView(m_nShownView);
+    if (m_nShownView == ViewPicture) {
+        // One file pixel a picture pixel: the picture as the file holds it.
+        if (m_picture)
+            SaveAs("Save View As", kPictureFilter, name, PicturePng(*m_picture));
+        return;
+    }
     SaveAs("Save View As", kTextFilter, name,
            HostLineEnds(window_.ControlText(kViewControl[m_nShownView])));
 }

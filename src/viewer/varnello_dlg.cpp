@@ -10,6 +10,7 @@
 #include "disk/open_image.h"
 #include "platform/path.h"
 #include "platform/text.h"
+#include "render/picture.h"
 #include "viewer/archive_images.h"
 #include "viewer/image_open.h"
 #include "viewer/instructions_page.h"
@@ -94,7 +95,7 @@ CMyVarnelloDlg::~CMyVarnelloDlg() = default;
 
 void CMyVarnelloDlg::OnInitDialog() {
     window_.SetWindowTitle("Varnello");
-    for (int view = ViewBasic; view <= ViewScrCode; ++view) {
+    for (int view = ViewBasic; view < kViewCount; ++view) {
         window_.ShowControl(kViewControl[view], view == ViewBasic);
     }
     window_.EnableControl(IDC_START_ADDRESS, false);
@@ -135,7 +136,7 @@ void CMyVarnelloDlg::UpdateData() {
     window_.SetControlText(IDC_BLOCKS_FREE, std::to_string(m_nBlocksFree));
     window_.SetControlText(IDC_DOS_TYPE, m_strDosType);
     window_.SetControlText(IDC_DISK_ID, m_strDiskId);
-    window_.CheckRadioButton(IDC_VIEW_BASIC, IDC_VIEW_SCRCODE, IDC_VIEW_BASIC + m_nViewMode);
+    window_.CheckRadioButton(IDC_VIEW_BASIC, IDC_VIEW_PICTURE, kViewButton[m_nViewMode]);
 }
 
 OpenResult CMyVarnelloDlg::OpenImageFile(const std::string& path) {

@@ -26,6 +26,10 @@ struct DirectoryEntry;
 struct FileData;
 }  // namespace varnello::disk
 
+namespace varnello::render {
+struct IndexedPicture;
+}  // namespace varnello::render
+
 namespace varnello::viewer {
 
 struct DialogOptions {
@@ -309,6 +313,10 @@ class CMyVarnelloDlg {
     // The text views (bits as in `views`) that show the selected file's bytes, to be drawn again
     // when the characters change.
     unsigned m_fileTextViews = 0;
+    // The selected file's picture, recognised when it was selected or drawn for the picture
+    // view, and its raw PETSCII name, whose name hints some picture formats use.
+    std::unique_ptr<render::IndexedPicture> m_picture;
+    std::string m_pictureName;
 };
 
 // The start-up text of the PETSCII view: what converts Turbo Macro Pro sources on this system,

@@ -1,0 +1,17 @@
+// A picture ready to paint: three bytes a pixel, and the shape of a pixel.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace varnello::platform {
+
+struct RgbPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;  // red, green, blue a pixel, row after row
+    // How wide a pixel is drawn against its height: the machine's screen pixels are not square.
+    double pixelAspect = 1.0;
+};
+
+}  // namespace varnello::platform
