@@ -85,12 +85,9 @@ IndexedPicture DrawBitmap(std::span<const uint8_t> data, const BitmapLayout& lay
                 layout.mode == BitmapMode::Fli ? row * kFliScreenStride + cell : cell;
             const uint8_t screen = ByteAt(data, layout.screen, screenOffset, 0);
             const uint8_t colour = ByteAt(data, layout.colour, cell, 0);
-            for (int i = 0; i < 4; ++i) {
-                const uint8_t value =
-                    MulticolourPixel(bits >> (6 - 2 * i) & 3, lineBackground, screen, colour);
-                pixel[2 * i] = value;
-                pixel[2 * i + 1] = value;
-            }
+            for (int i = 0; i < 8; ++i)  // a bit pair makes two pixels
+                pixel[i] =
+                    MulticolourPixel(bits >> (6 - (i & ~1)) & 3, lineBackground, screen, colour);
         }
     }
     return picture;

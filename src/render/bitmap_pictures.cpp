@@ -36,68 +36,49 @@ struct BitmapFormat {
     BitmapLayout layout;
 };
 
-// Layouts: mode, bitmap, screen, colour, background, line backgrounds (offsets after the load
-// address). Whole files are told by address and length in this order; a packed file or one cut
-// short by its address and name.
+// Whole files are told by address and length, in this order; a packed file or one cut short by
+// its address and name. Layouts: mode, then the offsets (after the load address) of the bitmap,
+// screen, colour RAM, background and line backgrounds.
+// clang-format off
 constexpr std::array<BitmapFormat, 15> kFormats = {{
-    {"Koala Painter",
-     0x6000,
-     10003,
-     Packing::None,
-     "\x81PIC ",
-     {"koa", "kla"},
+    {"Koala Painter",       0x6000, 10003, Packing::None, "\x81PIC ", {"koa", "kla"},
      {kMulticolour, 0, 8000, 9000, 10000}},
-    {"Advanced Art Studio",
-     0x2000,
-     10018,
-     Packing::None,
-     "",
-     {"ocp", "mpic"},
+    {"Advanced Art Studio", 0x2000, 10018, Packing::None, "", {"ocp", "mpic"},
      {kMulticolour, 0, 8000, 9016, 9001}},
-    {"Art Studio", 0x2000, 9009, Packing::None, "", {"aas", "art", "hpi"}, {kHires, 0, 8000}},
+    {"Art Studio",          0x2000, 9009, Packing::None, "", {"aas", "art", "hpi"},
+     {kHires, 0, 8000}},
     // Screen at $5C00, bitmap at $6000.
-    {"Doodle", 0x5C00, 9218, Packing::None, "DD", {"dd", "ddl"}, {kHires, 1024, 0}},
-    {"Doodle (compressed)", 0x5C00, 9216, Packing::Doodle, "JJ", {"jj"}, {kHires, 1024, 0}},
+    {"Doodle",              0x5C00, 9218, Packing::None, "DD", {"dd", "ddl"},
+     {kHires, 1024, 0}},
+    {"Doodle (compressed)", 0x5C00, 9216, Packing::Doodle, "JJ", {"jj"},
+     {kHires, 1024, 0}},
     // Bitmap at $2000, screen at $4000.
-    {"Hi-Eddi", 0x2000, 9218, Packing::None, "", {"hed"}, {kHires, 0, 8192}},
+    {"Hi-Eddi",             0x2000, 9218, Packing::None, "", {"hed"},
+     {kHires, 0, 8192}},
     // Koala's layout followed by a 256-byte colour cycling table.
-    {"Amica Paint",
-     0x4000,
-     10257,
-     Packing::Amica,
-     "[B]",
-     {"ami"},
+    {"Amica Paint",         0x4000, 10257, Packing::Amica, "[B]", {"ami"},
      {kMulticolour, 0, 8000, 9000, 10000}},
-    {"Blazing Paddles",
-     0xA000,
-     10242,
-     Packing::None,
-     "",
-     {"pi"},
+    {"Blazing Paddles",     0xA000, 10242, Packing::None, "", {"pi"},
      {kMulticolour, 0, 8192, 9216, 8064}},
-    {"Artist 64", 0x4000, 10242, Packing::None, "", {"a64"}, {kMulticolour, 0, 8192, 9216, 10239}},
-    // Screen at $5C00, bitmap at $6000, colour RAM at $8000; no background byte is kept.
-    {"Rainbow Painter",
-     0x5C00,
-     10242,
-     Packing::None,
-     "",
-     {"rp"},
+    {"Artist 64",           0x4000, 10242, Packing::None, "", {"a64"},
+     {kMulticolour, 0, 8192, 9216, 10239}},
+    // Screen at $5C00, bitmap at $6000, colour RAM at $8000; no background byte: black.
+    {"Rainbow Painter",     0x5C00, 10242, Packing::None, "", {"rp"},
      {kMulticolour, 1024, 0, 9216, kNone}},
     // Colour RAM at $3C00, eight screens from $4000, bitmap at $6000.
-    {"FLI", 0x3C00, 17409, Packing::None, "", {"fli"}, {kFli, 9216, 1024, 0}},
+    {"FLI",                 0x3C00, 17409, Packing::None, "", {"fli"},
+     {kFli, 9216, 1024, 0}},
     // The same behind a table of the 200 lines' background colours at $3B00.
-    {"FLI", 0x3B00, 17474, Packing::None, "", {"fli", "bml"}, {kFli, 9472, 1280, 256, kNone, 0}},
-    {"Hires bitmap", kAnyBitmapAddress, 8002, Packing::None, "", {}, {kHires, 0}},
-    {"Hires bitmap", kAnyBitmapAddress, 9002, Packing::None, "", {}, {kHires, 0, 8000}},
-    {"Multicolour bitmap",
-     kAnyBitmapAddress,
-     10003,
-     Packing::None,
-     "",
-     {},
+    {"FLI",                 0x3B00, 17474, Packing::None, "", {"fli", "bml"},
+     {kFli, 9472, 1280, 256, kNone, 0}},
+    {"Hires bitmap",        kAnyBitmapAddress, 8002, Packing::None, "", {},
+     {kHires, 0}},
+    {"Hires bitmap",        kAnyBitmapAddress, 9002, Packing::None, "", {},
+     {kHires, 0, 8000}},
+    {"Multicolour bitmap",  kAnyBitmapAddress, 10003, Packing::None, "", {},
      {kMulticolour, 0, 8000, 9000, 10000}},
 }};
+// clang-format on
 
 // Letters compared without case: ASCII's small letters and PETSCII's shifted ones.
 char Folded(char c) {
