@@ -1,20 +1,20 @@
 #include "viewer/file_pictures.h"
 
 #include "platform/png.h"
+#include "render/bitmap_pictures.h"
 
 namespace varnello::viewer {
 
 std::optional<render::IndexedPicture> RecognisedPicture(const render::PictureInput& file,
                                                         bool lowerUpper) {
-    (void)file;
     (void)lowerUpper;
-    return std::nullopt;
+    return render::DecodeBitmapPicture(file);
 }
 
 render::IndexedPicture PictureOfAnyFile(const render::PictureInput& file, bool lowerUpper) {
     if (std::optional<render::IndexedPicture> picture = RecognisedPicture(file, lowerUpper))
         return std::move(*picture);
-    return {};
+    return render::RawHiresBitmap(file.data);
 }
 
 std::string PictureStatus(const render::IndexedPicture& picture) {

@@ -398,6 +398,8 @@ void CMyVarnelloDlg::OnFileClose() {
     for (const int id : {IDC_ASSEMBLY_TEXT, IDC_HEX_TEXT, IDC_PETSCII_TEXT, IDC_SCRCODE_TEXT}) {
         window_.SetControlText(id, "");
     }
+    m_picture.reset();
+    window_.ShowPicture({});
     window_.SetControlText(IDC_START_ADDRESS, "0");
     m_strDiskName.clear();
     m_strDosType.clear();

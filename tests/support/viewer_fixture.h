@@ -33,7 +33,7 @@ struct ViewerHarness {
     // A control's text; a view of the selected file is rendered first, as the command-line
     // tool reads it.
     std::string Text(int id) {
-        for (int view = viewer::ViewBasic; view <= viewer::ViewScrCode; ++view) {
+        for (int view = viewer::ViewBasic; view < viewer::kViewCount; ++view) {
             if (viewer::kViewControl[view] == id)
                 dialog.RenderView(static_cast<viewer::ViewMode>(view));
         }

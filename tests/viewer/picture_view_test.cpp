@@ -1,0 +1,93 @@
+// The picture view: chosen for a file of a picture format, drawn for any file on request, cleared
+// by a message page, and saved as a PNG file of the file's own pixels.
+#include <gtest/gtest.h>
+
+#include "platform/png.h"
+#include "support/viewer_fixture.h"
+
+namespace varnello::viewer {
+namespace {
+
+using test::FileDisk;
+using test::ViewerHarness;
+using test::WithLoadAddress;
+
+// A Koala Painter file: bitmap, screen, colour RAM and background after its load address. Every
+// cell's pixels take colour bits 01 (the screen's high nibble: 7, yellow) on background 0.
+std::vector<uint8_t> KoalaFile() {
+    std::string body(10001, '\0');
+    for (size_t i = 0; i < 8000; ++i)
+        body[i] = 0x55;
+    for (size_t i = 8000; i < 9000; ++i)
+        body[i] = 0x70;
+    return WithLoadAddress(0x6000, body);
+}
+
+struct PictureHarness : ViewerHarness {
+    PictureHarness() {
+        FileDisk disk;
+        disk.AddFile(WithLoadAddress(0xC000, "\xff\x0f\xff"), {.name = "CODE"});
+        // The picture's 40 blocks on tracks 19 to 21, its entry in the first slot's place.
+        std::vector<test::Block> blocks;
+        for (int i = 0; i < 40; ++i)
+            blocks.push_back({19 + i / 19, i % 19});
+        disk.disk.WriteChain(blocks, KoalaFile());
+        disk.disk.SetEntry(1, 1, {.first = {19, 0}, .name = "\x81PIC A KOALA", .blocks = 40});
+        files.folders.insert("/out");
+        dialog.OpenImageFile(disk.disk.Save("pictures.d64"));
+    }
+};
+
+TEST(PictureViewTest, PictureFormatsOpenInThePictureView) {
+    PictureHarness h;
+    h.Select(1);
+    EXPECT_EQ(h.dialog.shownView(), ViewPicture);
+    EXPECT_TRUE(h.window.IsVisible(IDC_PICTURE));
+    EXPECT_TRUE(h.window.IsChecked(IDC_VIEW_PICTURE));
+    EXPECT_FALSE(h.window.IsChecked(IDC_VIEW_BASIC));
+    EXPECT_EQ(h.Text(IDC_STATUS), "Koala Painter");
+    const platform::RgbPicture& picture = h.window.picture();
+    ASSERT_EQ(picture.width, 320);
+    ASSERT_EQ(picture.height, 200);
+    EXPECT_LT(picture.pixelAspect, 1.0);
+    // Yellow (0xB8C76F) everywhere: a multicolour pixel 01 is drawn as two hires pixels.
+    EXPECT_EQ(picture.rgb[0], 0xB8);
+    EXPECT_EQ(picture.rgb[picture.rgb.size() - 1], 0x6F);
+}
+
+TEST(PictureViewTest, AnyFileCanBeLookedAtAsABitmapUntilAMessageClearsIt) {
+    PictureHarness h;
+    h.Select(0);
+    EXPECT_EQ(h.dialog.shownView(), ViewAssembly);
+    h.dialog.OnViewButton(IDC_VIEW_PICTURE);
+    EXPECT_EQ(h.dialog.shownView(), ViewPicture);
+    EXPECT_TRUE(h.window.IsVisible(IDC_PICTURE));
+    EXPECT_FALSE(h.window.IsVisible(IDC_ASSEMBLY_TEXT));
+    // Three bytes are the top three lines of the first cell: 0xFF white, 0x0F black on its left.
+    const platform::RgbPicture& picture = h.window.picture();
+    ASSERT_EQ(picture.width, 320);
+    ASSERT_EQ(picture.height, 8);
+    EXPECT_EQ(picture.rgb[0], 0xFF);
+    EXPECT_EQ(picture.rgb[320 * 3], 0x00);
+    EXPECT_EQ(picture.rgb[2 * 320 * 3], 0xFF);
+
+    h.dialog.OnFileClose();
+    EXPECT_TRUE(h.window.picture().rgb.empty());
+}
+
+TEST(PictureViewTest, SaveViewAsWritesThePictureAsPngAtOnePixelAPixel) {
+    PictureHarness h;
+    h.Select(1);
+    h.window.saveFileAnswers = {"/out/koala.png"};
+    h.dialog.OnSaveViewAs();
+    const platform::RgbPicture& picture = h.window.picture();
+    EXPECT_EQ(h.files.files["/out/koala.png"],
+              platform::EncodePng(picture.width, picture.height, picture.rgb));
+    ASSERT_EQ(h.window.saveFileDialogs().size(), 1u);
+    EXPECT_EQ(h.window.saveFileDialogs()[0].filter,
+              "PNG pictures (*.png)|*.png|All files (*.*)|*.*||");
+    EXPECT_NE(h.window.saveFileDialogs()[0].defaultPath.find(".png"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace varnello::viewer
