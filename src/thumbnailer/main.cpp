@@ -16,6 +16,7 @@
 #include "thumbnailer/picture.h"
 #include "viewer/archive_images.h"
 #include "viewer/image_listing.h"
+#include "viewer/loose_picture.h"
 
 namespace {
 
@@ -74,6 +75,18 @@ bool WriteWhole(const std::string& path, const std::string& bytes) {
     return ok;
 }
 
+// The bytes of a loose file, at most as many as a picture format needs.
+std::vector<uint8_t> ReadWhole(const std::string& path, const platform::ImageReader& reader) {
+    constexpr uint64_t kLargestPicture = 64 * 1024;
+    const std::optional<uint64_t> size = reader.RegularFileSize(path);
+    if (!size || *size > kLargestPicture)
+        return {};
+    std::vector<uint8_t> bytes(*size);
+    if (!reader.Read(path, 0, bytes))
+        return {};
+    return bytes;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -122,8 +135,16 @@ int main(int argc, char** argv) {
     const char* fonts = std::getenv("VARNELLO_UNIFONT_DIR");
     const std::string folder = fonts && *fonts ? fonts : VARNELLO_UNIFONT_DIR;
     thumbnailer::GlyphFont font(folder + "/unifont.otf", folder + "/unifont_upper.otf");
-    const thumbnailer::Picture picture = thumbnailer::Scale(
-        thumbnailer::PaintScreen(thumbnailer::DirectoryScreen(listing), font), size);
+    // A loose program file that is a picture is drawn as that picture; any other image as its
+    // directory.
+    thumbnailer::Picture drawn;
+    if (std::optional<platform::RgbPicture> loose =
+            viewer::LooseFilePicture(listing.format, ReadWhole(images.front(), reader))) {
+        drawn = {loose->width, loose->height, std::move(loose->rgb)};
+    } else {
+        drawn = thumbnailer::PaintScreen(thumbnailer::DirectoryScreen(listing), font);
+    }
+    const thumbnailer::Picture picture = thumbnailer::Scale(drawn, size);
     const std::string png =
         platform::EncodePng(picture.width, picture.height, picture.rgb, kPngLevel);
     if (png.empty() || !WriteWhole(output, png)) {

@@ -2,6 +2,7 @@
 
 #include "platform/png.h"
 #include "render/bitmap_pictures.h"
+#include "viewer/loose_picture.h"
 
 namespace varnello::viewer {
 
@@ -27,6 +28,32 @@ platform::RgbPicture RgbOf(const render::IndexedPicture& picture) {
             .height = picture.height,
             .rgb = render::PictureRgb(picture),
             .pixelAspect = render::kPalPixelAspect};
+}
+
+std::optional<platform::RgbPicture> LooseFilePicture(std::string_view format,
+                                                     const std::vector<uint8_t>& fileBytes) {
+    // A PC64 file's 26-byte header keeps the Commodore name ahead of the program.
+    constexpr size_t kPc64Header = 26;
+    constexpr size_t kPc64NameAt = 8;
+    size_t at = 0;
+    std::string name;
+    if (format == "P00") {
+        if (fileBytes.size() < kPc64Header)
+            return std::nullopt;
+        name.assign(fileBytes.begin() + kPc64NameAt, fileBytes.begin() + kPc64NameAt + 16);
+        name.erase(name.find_last_not_of('\0') + 1);
+        at = kPc64Header;
+    } else if (format != "PRG") {
+        return std::nullopt;
+    }
+    const std::span<const uint8_t> file = std::span(fileBytes).subspan(at);
+    if (file.size() < 2)
+        return std::nullopt;
+    const std::optional<render::IndexedPicture> picture = RecognisedPicture(
+        {.loadAddress = file[0] | file[1] << 8, .data = file.subspan(2), .name = name}, false);
+    if (!picture)
+        return std::nullopt;
+    return RgbOf(*picture);
 }
 
 std::string PicturePng(const render::IndexedPicture& picture) {

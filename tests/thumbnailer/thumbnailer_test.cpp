@@ -111,6 +111,29 @@ TEST(ThumbnailerTest, ThePictureHoldsOneRowALineUpToAScreenful) {
     }
 }
 
+// A loose program file of a picture format is drawn as its picture (320 x 200), not as the
+// directory of its one file.
+TEST(ThumbnailerTest, ALoosePictureFileIsDrawnAsItsPicture) {
+    if (!HaveFonts())
+        GTEST_SKIP() << "no Unifont fonts in " << VARNELLO_UNIFONT_DIR;
+    const std::string folder = TempFolder();
+    std::vector<uint8_t> hires = {0x00, 0x20};  // a hires bitmap and its screen at $2000
+    hires.resize(2 + 9000, 0x10);
+    const std::string picture = WriteFile("hires.prg", hires);
+    const std::string program = WriteFile("code.prg", std::vector<uint8_t>{0x00, 0xC0, 0x60});
+    for (const auto& [file, isPicture] : {std::pair{picture, true}, std::pair{program, false}}) {
+        SCOPED_TRACE(file);
+        const std::string out = folder + "/out.png";
+        const ProcessResult run = RunThumbnailer({"-s", "320", file, out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        uint32_t width = 0;
+        uint32_t drawnHeight = 0;
+        ExpectPng(ReadFileBytes(out), &width, &drawnHeight);
+        EXPECT_EQ(width, 320u);
+        EXPECT_EQ(drawnHeight == 200u, isPicture) << drawnHeight;
+    }
+}
+
 // At its own size the picture shows the machine's colours: a light-blue border, blue paper, light
 // blue ink, and the header's paper light blue from its opening quote on.
 TEST(ThumbnailerTest, DrawsTheMachinesColoursAndReverseHeader) {
