@@ -106,6 +106,18 @@ std::string SaveLargestFileImage() {
     return SaveWithFile(image, 70, "RANDOM", bytes);
 }
 
+std::string SavePictureImage() {
+    std::vector<uint8_t> bytes(10003);
+    std::mt19937 random(64);
+    for (uint8_t& b : bytes) {
+        b = static_cast<uint8_t>(random());
+    }
+    bytes[0] = 0x00;  // load address $6000
+    bytes[1] = 0x60;
+    ImageBuilder image = ImageBuilder::D64("PICTURE DISK", "64");
+    return SaveWithFile(image, 35, "\x81PIC A BENCH", bytes);
+}
+
 std::string SaveLargeBasicImage() {
     return SaveBasicImage("LONG PROGRAM", BasicLineContent);
 }

@@ -12,6 +12,9 @@ namespace varnello::bench {
 // $1000, so the hex view is chosen. Returns the image's path.
 std::string SaveLargestFileImage();
 
+// A D64 whose first file is a Koala Painter picture of random pixels, 10,003 bytes at $6000.
+std::string SavePictureImage();
+
 // A D64 whose first file is a 170-block BASIC V2 program loading at $0801.
 std::string SaveLargeBasicImage();
 

@@ -193,6 +193,7 @@ int main(int argc, char** argv) {
     const std::string largest = bench::SaveLargestFileImage();
     const std::string basic = bench::SaveLargeBasicImage();
     const std::string symbols = bench::SaveSymbolBasicImage();
+    const std::string picture = bench::SavePictureImage();
     const auto add = [](const char* name, void (*run)(benchmark::State&, const std::string&),
                         const std::string& image) {
         benchmark::RegisterBenchmark(name, run, image)->Unit(benchmark::kMillisecond);
@@ -204,6 +205,8 @@ int main(int argc, char** argv) {
     add("SelectLargeBasic/window", SelectWindow, basic);
     add("SelectSymbolBasic/core", SelectCore, symbols);
     add("SelectSymbolBasic/window", SelectWindow, symbols);
+    add("SelectPicture/core", SelectCore, picture);
+    add("SelectPicture/window", SelectWindow, picture);
     add("FindInView/core", FindInViewCore, largest);
     benchmark::RegisterBenchmark("FindInView/window", FindInViewWindow, largest, false)
         ->Unit(benchmark::kMillisecond);
