@@ -62,6 +62,7 @@ struct Files {
     std::string largest;  // 669 blocks at $0801
     std::string program;  // 61,438 bytes at $1000
     std::string raw;      // the same 61,438 bytes without their load address, for da65
+    std::string picture;  // a Koala Painter picture, 10,003 bytes at $6000
 
     Files() {
         char pattern[] = "/tmp/varnello-bench-XXXXXX";
@@ -75,6 +76,10 @@ struct Files {
         this->largest = Write("largest.d71", ImageWithFile(largest));
         this->program = Write("program.d71", ImageWithFile(program));
         raw = Write("program.bin", std::vector<uint8_t>(program.begin() + 2, program.end()));
+        std::vector<uint8_t> koala = PseudoRandom(10003, 3);
+        koala[0] = 0x00;
+        koala[1] = 0x60;
+        picture = Write("picture.d71", ImageWithFile(koala));
     }
     ~Files() { std::system(("rm -rf '" + folder + "'").c_str()); }
 
@@ -110,6 +115,13 @@ void BM_CliViewAsm61438Bytes(benchmark::State& state) {
     RunProcessBenchmark(state, {VARNELLO_CLI, "view", "--as", "asm", BenchFiles().program, "0"});
 }
 BENCHMARK(BM_CliViewAsm61438Bytes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The picture view of a Koala Painter file written as a PNG file.
+void BM_CliViewPictureKoala(benchmark::State& state) {
+    RunProcessBenchmark(state, {VARNELLO_CLI, "view", "--as", "picture", BenchFiles().picture, "0",
+                                "--png", BenchFiles().folder + "/picture.png"});
+}
+BENCHMARK(BM_CliViewPictureKoala)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Da65_61438Bytes(benchmark::State& state) {
     RunProcessBenchmark(state, {"da65", "--cpu", "6502", "--start-addr", "0x1000", "-o",
