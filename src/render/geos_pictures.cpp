@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace varnello::render {
@@ -151,18 +152,63 @@ class BitmapUpStream {
     size_t filled_ = 0;
 };
 
-bool IsText(std::span<const uint8_t> record) {
-    return std::all_of(record.begin(), record.end(),
-                       [](uint8_t byte) { return byte == 0 || (byte >= 0x20 && byte < 0x7F); });
+// A Photo Scrap's size from its first three bytes; nothing when they are cut short or say none.
+struct ScrapSize {
+    size_t cards = 0;
+    int lines = 0;     // what is drawn: at most kMaxScrapLines
+    bool cut = false;  // taller than that
+};
+
+std::optional<ScrapSize> SizeOf(std::span<const uint8_t> scrap) {
+    if (scrap.size() < 3 || scrap[0] == 0 || (scrap[1] == 0 && scrap[2] == 0))
+        return std::nullopt;
+    const int declaredLines = scrap[1] | scrap[2] << 8;
+    return ScrapSize{scrap[0], std::min(declaredLines, kMaxScrapLines),
+                     declaredLines > kMaxScrapLines};
 }
 
-// Copies `scrap` into `album` with its top left corner at (0, top).
-void Place(IndexedPicture& album, const IndexedPicture& scrap, int top) {
-    for (int y = 0; y < scrap.height; ++y) {
-        const auto from = scrap.pixels.begin() + static_cast<ptrdiff_t>(y) * scrap.width;
-        const size_t to = static_cast<size_t>(top + y) * static_cast<size_t>(album.width);
-        std::copy(from, from + scrap.width, album.pixels.begin() + static_cast<ptrdiff_t>(to));
+// A scrap's bytes unpacked: its bitmap line by line, then its colours as far as the stream
+// holds them. A scrap cut to kMaxScrapLines is read without colours, which follow the whole
+// bitmap.
+struct UnpackedScrap {
+    std::vector<uint8_t> bytes;
+    size_t bitmapBytes = 0;
+    size_t filled = 0;
+    bool complete = false;
+};
+
+UnpackedScrap Unpack(std::span<const uint8_t> scrap, const ScrapSize& size) {
+    UnpackedScrap unpacked;
+    unpacked.bitmapBytes = size.cards * static_cast<size_t>(size.lines);
+    const size_t cardRows = (static_cast<size_t>(size.lines) + 7) / 8;
+    const size_t colourBytes = size.cut ? 0 : size.cards * cardRows;
+    unpacked.bytes.resize(unpacked.bitmapBytes + colourBytes);
+    unpacked.filled = BitmapUpStream(scrap.subspan(3), unpacked.bytes).Unpack();
+    unpacked.complete = !size.cut && (unpacked.filled == unpacked.bitmapBytes ||
+                                      unpacked.filled == unpacked.bytes.size());
+    return unpacked;
+}
+
+// Draws an unpacked scrap into `picture` with its top left corner at (0, top).
+void Draw(const UnpackedScrap& unpacked, const ScrapSize& size, IndexedPicture& picture, int top) {
+    for (size_t at = 0; at < std::min(unpacked.filled, unpacked.bitmapBytes); ++at) {
+        const size_t line = at / size.cards;
+        const size_t card = at % size.cards;
+        const size_t colourAt = unpacked.bitmapBytes + line / 8 * size.cards + card;
+        const uint8_t colour =
+            colourAt < unpacked.filled ? unpacked.bytes[colourAt] : kBlackOnWhite;
+        DrawByte(picture, static_cast<int>(card * 8), top + static_cast<int>(line),
+                 unpacked.bytes[at], colour);
     }
+}
+
+// The record of names that newer albums end with: text that is no whole scrap.
+bool IsNames(std::span<const uint8_t> record) {
+    if (!std::all_of(record.begin(), record.end(),
+                     [](uint8_t byte) { return byte == 0 || (byte >= 0x20 && byte < 0x7F); }))
+        return false;
+    const std::optional<ScrapSize> size = SizeOf(record);
+    return !size || !Unpack(record, *size).complete;
 }
 
 }  // namespace
@@ -192,74 +238,67 @@ IndexedPicture DecodeGeoPaint(std::span<const std::span<const uint8_t>> records)
 }
 
 IndexedPicture DecodePhotoScrap(std::span<const uint8_t> scrap) {
-    if (scrap.size() < 3 || scrap[0] == 0 || (scrap[1] == 0 && scrap[2] == 0)) {
+    const std::optional<ScrapSize> size = SizeOf(scrap);
+    if (!size) {
         IndexedPicture empty;
         empty.format = "Photo Scrap";
         empty.complete = false;
         return empty;
     }
-    const size_t cards = scrap[0];
-    const int declaredLines = scrap[1] | scrap[2] << 8;
-    const int lines = std::min(declaredLines, kMaxScrapLines);
-    IndexedPicture picture = Blank(static_cast<int>(cards * 8), lines, kWhite, "Photo Scrap");
-
-    // The colours follow the whole bitmap, so a scrap cut to kMaxScrapLines is drawn without.
-    const size_t bitmapBytes = cards * static_cast<size_t>(lines);
-    const size_t cardRows = (static_cast<size_t>(lines) + 7) / 8;
-    const size_t colourBytes = declaredLines == lines ? cards * cardRows : 0;
-    std::vector<uint8_t> bytes(bitmapBytes + colourBytes);
-    const size_t filled = BitmapUpStream(scrap.subspan(3), bytes).Unpack();
-    picture.complete = declaredLines == lines && (filled == bitmapBytes || filled == bytes.size());
-
-    for (size_t at = 0; at < std::min(filled, bitmapBytes); ++at) {
-        const size_t line = at / cards;
-        const size_t card = at % cards;
-        const size_t colourAt = bitmapBytes + line / 8 * cards + card;
-        const uint8_t colour = colourAt < filled ? bytes[colourAt] : kBlackOnWhite;
-        DrawByte(picture, static_cast<int>(card * 8), static_cast<int>(line), bytes[at], colour);
-    }
+    IndexedPicture picture =
+        Blank(static_cast<int>(size->cards * 8), size->lines, kWhite, "Photo Scrap");
+    const UnpackedScrap unpacked = Unpack(scrap, *size);
+    picture.complete = unpacked.complete;
+    Draw(unpacked, *size, picture, 0);
     return picture;
 }
 
 IndexedPicture DecodePhotoAlbum(std::span<const std::span<const uint8_t>> records) {
-    std::vector<std::span<const uint8_t>> scrapRecords;
+    std::vector<std::span<const uint8_t>> scraps;
     for (const std::span<const uint8_t> record : records) {
         if (!record.empty())
-            scrapRecords.push_back(record);
+            scraps.push_back(record);
     }
-    if (!scrapRecords.empty() && IsText(scrapRecords.back()) &&
-        !DecodePhotoScrap(scrapRecords.back()).complete)
-        scrapRecords.pop_back();  // the names
+    if (!scraps.empty() && IsNames(scraps.back()))
+        scraps.pop_back();
 
+    // The scraps that fit, by their sizes.
     bool complete = true;
-    std::vector<IndexedPicture> scraps;
+    std::vector<std::pair<std::span<const uint8_t>, ScrapSize>> drawn;
     size_t width = 0;
     size_t height = 0;
-    for (const std::span<const uint8_t> record : scrapRecords) {
-        IndexedPicture scrap = DecodePhotoScrap(record);
-        complete = complete && scrap.complete;
-        if (scrap.pixels.empty())
+    for (const std::span<const uint8_t> scrap : scraps) {
+        const std::optional<ScrapSize> size = SizeOf(scrap);
+        if (!size) {
+            complete = false;
             continue;
-        const size_t newWidth = std::max(width, static_cast<size_t>(scrap.width));
-        const size_t gap = scraps.empty() ? 0 : kAlbumGap;
-        const size_t newHeight = height + gap + static_cast<size_t>(scrap.height);
+        }
+        const size_t newWidth = std::max(width, size->cards * 8);
+        const size_t gap = drawn.empty() ? 0 : kAlbumGap;
+        const size_t newHeight = height + gap + static_cast<size_t>(size->lines);
         if (newWidth * newHeight > static_cast<size_t>(kMaxAlbumPixels)) {
             complete = false;
             break;
         }
         width = newWidth;
         height = newHeight;
-        scraps.push_back(std::move(scrap));
+        drawn.emplace_back(scrap, *size);
     }
 
     IndexedPicture album =
         Blank(static_cast<int>(width), static_cast<int>(height), kLightGrey, "Photo Album");
-    album.complete = complete;
     int top = 0;
-    for (const IndexedPicture& scrap : scraps) {
-        Place(album, scrap, top);
-        top += scrap.height + kAlbumGap;
+    for (const auto& [scrap, size] : drawn) {
+        const UnpackedScrap unpacked = Unpack(scrap, size);
+        complete = complete && unpacked.complete;
+        for (int line = top; line < top + size.lines; ++line) {
+            const auto row = album.pixels.begin() + static_cast<ptrdiff_t>(line) * album.width;
+            std::fill_n(row, size.cards * 8, kWhite);  // what a cut scrap leaves out
+        }
+        Draw(unpacked, size, album, top);
+        top += size.lines + kAlbumGap;
     }
+    album.complete = complete;
     return album;
 }
 

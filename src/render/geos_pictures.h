@@ -23,7 +23,7 @@ IndexedPicture DecodeGeoPaint(std::span<const std::span<const uint8_t>> records)
 // card row, all in one compacted stream. A scrap taller than kMaxScrapLines is drawn to that
 // height and counts as incomplete, like one whose bytes end early.
 IndexedPicture DecodePhotoScrap(std::span<const uint8_t> scrap);
-constexpr int kMaxScrapLines = 4096;
+constexpr int kMaxScrapLines = 2048;
 
 // A Photo Album: each record a Photo Scrap; newer albums add a last record of the scraps'
 // names, which is recognised by holding only text and is not drawn. The scraps are drawn one
@@ -32,6 +32,6 @@ constexpr int kMaxScrapLines = 4096;
 // album with more is drawn that far and counts as incomplete, as it does when a scrap is.
 IndexedPicture DecodePhotoAlbum(std::span<const std::span<const uint8_t>> records);
 constexpr int kAlbumGap = 8;
-constexpr int kMaxAlbumPixels = 1 << 24;
+constexpr int kMaxAlbumPixels = 1 << 23;
 
 }  // namespace varnello::render
