@@ -299,8 +299,9 @@ TEST(GeosPicturesTest, BuiltFromAColourMapDecodeBackToIt) {
              return built;
          }},
     };
-    for (const auto& [format, build] : cases) {
-        SCOPED_TRACE(format);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const auto& [format, build] = cases[i];
+        SCOPED_TRACE(testing::Message() << "case " << i << ": " << format);
         Kinds kinds;
         const Built built = build(kinds);
         EXPECT_EQ(kinds.size(), 3u) << "each kind of code is used";
