@@ -112,7 +112,8 @@ std::string GeosInfoPage(const render::GeosInfo& info, const std::string& name,
     AppendRow(page, "Description", info.description);
     AppendRow(page, "GEOS type", typeName);
     AppendRow(page, "Structure", info.vlir ? "VLIR" : "Sequential");
-    AppendRow(page, "Date", info.date ? render::GeosDateText(*info.date) : "");
+    if (info.date)
+        AppendRow(page, "Date", render::GeosDateText(*info.date));
     if (!info.parent.empty())
         AppendRow(page, "Parent application", info.parent);
     page += "</table>\n</body></html>\n";
