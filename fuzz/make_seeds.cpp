@@ -12,8 +12,10 @@
 #include <string>
 
 #include "disk/containers.h"
+#include "disk/convert_file.h"
 #include "disk/directory.h"
 #include "disk/file_chain.h"
+#include "disk/geos_convert.h"
 #include "disk/open_image.h"
 #include "fuzz/fuzz_file_layout.h"
 #include "fuzz/fuzz_image_layout.h"
@@ -180,13 +182,39 @@ void WriteOtherSeeds(const std::filesystem::path& out, const std::string& path) 
 
 }  // namespace
 
+// fuzz_geos_documents: the entry and info block of a GEOS file, then its records (the first
+// 1020 bytes of each).
+void WriteGeosSeed(const std::filesystem::path& path, const disk::DiskImage& image,
+                   const disk::DirectoryEntry& entry) {
+    const std::optional<disk::ConvertedFile> file = disk::ConvertGeosFile(image, entry);
+    if (!file)
+        return;
+    const std::optional<disk::GeosFileParts> parts = disk::SplitConvertFile(file->bytes);
+    if (!parts)
+        return;
+    std::vector<uint8_t> seed = {2};
+    seed.insert(seed.end(), parts->entry.begin(), parts->entry.end());
+    seed.insert(seed.end(), parts->info.begin(), parts->info.end());
+    for (size_t number = 0; number < parts->recordList.size(); ++number) {
+        const std::span<const uint8_t> record = parts->recordList[number];
+        const size_t length = std::min<size_t>(record.size() / 4 * 4, 1020);
+        if (length == 0)
+            continue;
+        seed.push_back(static_cast<uint8_t>(number));
+        seed.push_back(static_cast<uint8_t>(length / 4));
+        seed.insert(seed.end(), record.begin(),
+                    record.begin() + static_cast<std::ptrdiff_t>(length));
+    }
+    Write(path, seed);
+}
+
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::cerr << "usage: make_seeds OUT_FOLDER IMAGE...\n";
         return 64;
     }
     const std::filesystem::path out = argv[1];
-    for (const char* target : {"image", "file", "gcr", "container", "directory"})
+    for (const char* target : {"image", "file", "gcr", "container", "directory", "geos_documents"})
         std::filesystem::create_directories(out / target);
     const platform::ImageReader& reader = platform::FileSystemImages();
     int files = 0;
@@ -211,6 +239,8 @@ int main(int argc, char** argv) {
                   {static_cast<uint8_t>(file.format == disk::ImageFormat::D71 ? 4 : 3), 0}, 24576));
         const disk::Directory dir = disk::ReadDirectory(image);
         for (const disk::DirectoryEntry& entry : dir.entries) {
+            WriteGeosSeed(out / "geos_documents" / (stem + "-" + std::to_string(files)), image,
+                          entry);
             if (image.Block(disk::SectorOffset(entry.firstTrack, entry.firstSector)).empty())
                 continue;
             disk::FileData data;

@@ -64,8 +64,11 @@ int RunDir(const Options& options) {
         for (size_t row = 0; row < rows.size(); ++row) {
             const std::optional<int> chainBlocks =
                 viewer::HeldBlocksOf(dialog, static_cast<int>(row));
+            const std::optional<viewer::GeosFileFacts> geos =
+                viewer::GeosFactsOf(dialog, static_cast<int>(row));
             AppendJsonRow(out, options.image, static_cast<int>(row), listing,
-                          listing.entries.at(static_cast<size_t>(rows[row].entry)), &chainBlocks);
+                          listing.entries.at(static_cast<size_t>(rows[row].entry)), &chainBlocks,
+                          geos ? &*geos : nullptr);
         }
         Out(out);
         return status;
@@ -114,6 +117,7 @@ int RunView(const Options& options) {
     const viewer::ViewMode view = options.view == "asm"       ? viewer::ViewAssembly
                                   : options.view == "hex"     ? viewer::ViewHex
                                   : options.view == "petscii" ? viewer::ViewPetscii
+                                  : options.view == "text"    ? viewer::ViewPetscii
                                   : options.view == "scrcode" ? viewer::ViewScrCode
                                   : options.view == "picture" ? viewer::ViewPicture
                                                               : viewer::ViewBasic;

@@ -59,7 +59,7 @@ void AppendTextRow(std::string& out, const std::string& path, int row,
 
 void AppendJsonRow(std::string& out, const std::string& path, int row,
                    const viewer::ImageListing& listing, const viewer::ListedEntry& entry,
-                   const std::optional<int>* chainBlocks) {
+                   const std::optional<int>* chainBlocks, const viewer::GeosFileFacts* geos) {
     out += "{\"path\":";
     AppendJsonString(out, path);
     if (const auto inArchive = viewer::SplitArchiveName(path)) {
@@ -105,6 +105,20 @@ void AppendJsonRow(std::string& out, const std::string& path, int row,
     out += entry.sector ? std::to_string(*entry.sector) : "null";
     AppendKey(out, "geos");
     AppendJsonStringOrNull(out, entry.geos);
+    if (geos != nullptr) {
+        AppendKey(out, "geos_class");
+        AppendJsonString(out, geos->className);
+        AppendKey(out, "geos_author");
+        AppendJsonString(out, geos->author);
+        AppendKey(out, "geos_info");
+        AppendJsonString(out, geos->description);
+        AppendKey(out, "geos_type");
+        out += std::to_string(geos->geosType);
+        AppendKey(out, "geos_structure");
+        AppendJsonString(out, geos->vlir ? "vlir" : "sequential");
+        AppendKey(out, "geos_date");
+        AppendJsonStringOrNull(out, geos->date);
+    }
     AppendKey(out, "offset");
     out += std::to_string(entry.offset);
     AppendKey(out, "end_corrected");

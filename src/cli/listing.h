@@ -7,6 +7,7 @@
 
 #include "viewer/dir_rows.h"
 #include "viewer/image_listing.h"
+#include "viewer/listed_file.h"
 
 namespace varnello::cli {
 
@@ -15,9 +16,11 @@ void AppendTextRow(std::string& out, const std::string& path, int row, const vie
 
 // One JSON object with the header's and the entry's values and the list's texts, ending in "\n".
 // `chainBlocks`, when given, is written as "chain_blocks" (null for an entry without a chain);
-// `ls` gives none, as it reads no chains.
+// `ls` gives none, as it reads no chains. `geos`, when given, adds a GEOS file's info after
+// "geos" ("geos_class", "geos_author", "geos_info", "geos_type", "geos_structure", "geos_date").
 void AppendJsonRow(std::string& out, const std::string& path, int row,
                    const viewer::ImageListing& listing, const viewer::ListedEntry& entry,
-                   const std::optional<int>* chainBlocks = nullptr);
+                   const std::optional<int>* chainBlocks = nullptr,
+                   const viewer::GeosFileFacts* geos = nullptr);
 
 }  // namespace varnello::cli

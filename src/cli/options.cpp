@@ -24,7 +24,8 @@ constexpr const char* kUsageHead =
     "\n"
     "  dir    print the disk header and one line per directory entry\n"
     "  cat    write the bytes of the file in row ROW (0 = first entry) to standard output\n"
-    "  view   print what a view shows for row ROW; VIEW is basic, asm, hex, petscii or scrcode;\n"
+    "  view   print what a view shows for row ROW; VIEW is basic, asm, hex, petscii, scrcode or\n"
+    "         text (a GeoWrite document's plain text; for any other file the same as petscii);\n"
     "         picture writes the picture view's picture as a PNG file, one pixel a file pixel\n";
 constexpr const char* kUsageTail =
     "  extract write the files of the image, or of the rows given, into the current folder:\n"
@@ -35,7 +36,8 @@ constexpr const char* kUsageTail =
     "         marked in the order they are read\n"
     "  --yes  answer Yes to the questions about doubtful images (default: No)\n"
     "  --json one JSON object per entry and line: the header's and the entry's values, and the\n"
-    "         list's texts under \"texts\"\n"
+    "         list's texts under \"texts\"; dir adds a GEOS file's info (geos_class, geos_author,\n"
+    "         geos_info, geos_type, geos_structure, geos_date)\n"
     "  --epyx list BASIC with the Epyx Toolkit tokens\n"
     "  --sort click the header of COLUMN (0-7, or size, name, type, start, track, sector,\n"
     "         geos, offset); ROW then counts in the sorted list\n"
@@ -50,7 +52,7 @@ constexpr const char* kUsageTail =
 
 bool IsView(const std::string& view) {
     return view == "basic" || view == "asm" || view == "hex" || view == "petscii" ||
-           view == "scrcode" || view == "picture";
+           view == "scrcode" || view == "picture" || view == "text";
 }
 
 constexpr const char* kColumnNames[] = {"size",  "name",   "type", "start",

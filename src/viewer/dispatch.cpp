@@ -57,12 +57,6 @@ bool IsPlainSequential(uint8_t type) {
     return (type & 0xC7) == 0x81;  // closed 0x80, not locked 0x40, kind 1
 }
 
-// GEOS files shown as text in the swapped character set, their records where they have them:
-// System files (4) and Application data (7).
-bool IsGeosTextFile(uint8_t geosType) {
-    return geosType == 4 || geosType == 7;
-}
-
 }  // namespace
 
 std::optional<CMyVarnelloDlg::SelectedFile> CMyVarnelloDlg::ReadSelectedFile(
@@ -91,24 +85,9 @@ std::optional<CMyVarnelloDlg::SelectedFile> CMyVarnelloDlg::ReadSelectedFile(
     }
     bool swappedPetscii = false;
     if (listed.geos) {
-        ShowMessagePage(Format("GEOS File (%s). Unable to display.", listed.geos->c_str()), false);
-        if (!IsGeosTextFile(entry.geosType))
+        if (ShowGeosFile(entry, listed))
             return std::nullopt;
         swappedPetscii = true;
-        if (const std::optional<int> length =
-                entry.stored ? ReadStoredGeosRecords(*m_image, *m_fileData)
-                             : disk::ReadGeosRecords(*m_image, entry.firstTrack, entry.firstSector,
-                                                     *m_fileData)) {
-            // The records replace the message in the hex dump and the two text views.
-            m_pending = {.views = kViewBit(ViewHex) | kViewBit(ViewPetscii) | kViewBit(ViewScrCode),
-                         .count = *length,
-                         .noLoadAddress = true,
-                         .swappedPetscii = true};
-            m_fileTextViews = m_pending.views;
-            m_nViewMode = ViewPetscii;
-            ShowChosenView();
-            return std::nullopt;
-        }
     }
 
     if (entry.stored)
@@ -293,15 +272,17 @@ void CMyVarnelloDlg::RenderView(ViewMode view) {
             window_.SetControlText(IDC_ASSEMBLY_TEXT,
                                    render::DisassemblyText(data, p.start, p.enteredAddress).text);
             break;
+        // GEOS text is ASCII: it is never drawn in the machine's characters.
         case ViewHex:
             window_.SetControlText(
-                IDC_HEX_TEXT, m_bCommodoreChars
+                IDC_HEX_TEXT, m_bCommodoreChars && !p.swappedPetscii
                                   ? render::HexDumpGlyphText(data, p.start, SetOf(m_bLowerUpperSet))
                                   : render::HexDumpText(data, p.start, p.swappedPetscii));
             break;
         case ViewPetscii:
             window_.SetControlText(IDC_PETSCII_TEXT,
-                                   m_bCommodoreChars
+                                   p.documentText ? m_strDocumentText
+                                   : m_bCommodoreChars && !p.swappedPetscii
                                        ? render::PetsciiGlyphText(data, SetOf(m_bLowerUpperSet))
                                        : render::PetsciiText(data, p.swappedPetscii));
             break;

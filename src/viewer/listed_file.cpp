@@ -5,8 +5,10 @@
 #include "disk/disk_image.h"
 #include "disk/geos_convert.h"
 #include "platform/text.h"
+#include "render/geos_info.h"
 #include "viewer/file_read.h"
 #include "viewer/first_block.h"
+#include "viewer/geos_file.h"
 #include "viewer/safe_name.h"
 
 namespace varnello::viewer {
@@ -134,6 +136,28 @@ std::optional<CMyVarnelloDlg::FileOut> ReadFileOut(const CMyVarnelloDlg& dialog,
     return CMyVarnelloDlg::FileOut{SafeFileName(entry),
                                    std::string(file->bytes.begin(), file->bytes.end()), false,
                                    file->readError};
+}
+
+std::optional<GeosFileFacts> GeosFactsOf(const CMyVarnelloDlg& dialog, int row) {
+    const std::optional<size_t> index = EntryIndex(dialog, row);
+    if (!index || !dialog.listing().entries[*index].geos)
+        return std::nullopt;
+    const std::optional<GeosFile> file =
+        ReadGeosFile(dialog.image(), dialog.directory().entries[*index]);
+    if (!file)
+        return std::nullopt;
+    const std::optional<render::GeosInfo> info =
+        render::ReadGeosInfo(file->parts.entry, file->parts.info);
+    if (!info)
+        return std::nullopt;
+    GeosFileFacts facts{info->className, info->author, info->description,
+                        info->geosType,  info->vlir,   std::nullopt};
+    if (info->date) {
+        std::string date = render::GeosDateText(*info->date);
+        date[10] = 'T';
+        facts.date = std::move(date);
+    }
+    return facts;
 }
 
 std::string Pc64Header(const CMyVarnelloDlg& dialog, int row) {

@@ -44,6 +44,20 @@ std::string BlockCountWarning(const CMyVarnelloDlg& dialog, int row);
 std::optional<CMyVarnelloDlg::FileOut> ReadFileOut(const CMyVarnelloDlg& dialog, int row,
                                                    platform::MessageBoxHost& host);
 
+// The file info of a GEOS file, as machine output carries it.
+struct GeosFileFacts {
+    std::string className;
+    std::string author;
+    std::string description;  // lines ended by "\n"
+    int geosType = 0;
+    bool vlir = false;
+    std::optional<std::string> date;  // "1988-12-24T13:05"; none when the bytes are no date
+};
+
+// The info of the GEOS file of row `row`; nothing for a row whose file is no GEOS file or has
+// no info block that can be read.
+std::optional<GeosFileFacts> GeosFactsOf(const CMyVarnelloDlg& dialog, int row);
+
 // The 26-byte header of a PC64 file (.p00, .s00, ...) that keeps the exact Commodore name of
 // row `row`: "C64File" and a 0, the 16 name bytes with the 0xA0 padding as 0, a 0, and the
 // record length of a REL file (0 for the others). Empty for a row that names no entry.

@@ -195,6 +195,10 @@ class CMyVarnelloDlg {
     };
     std::optional<SelectedFile> ReadSelectedFile(const disk::DirectoryEntry& entry,
                                                  const ListedEntry& listed);
+    // The GEOS part of ReadSelectedFile: the info page, a document's text, a text file's
+    // records. True when the file was shown; false when it goes on as an ordinary file (a
+    // sequential System file or Application data that is no document), in GEOS text.
+    bool ShowGeosFile(const disk::DirectoryEntry& entry, const ListedEntry& listed);
     // Picks the view for a file from its load address and whether it was shown as a Turbo
     // Macro Pro source, and the status line that goes with it.
     void ChooseView(int loadAddress, bool tmpSourceShown);
@@ -307,9 +311,12 @@ class CMyVarnelloDlg {
         int count = 0;
         bool noLoadAddress = false;
         bool swappedPetscii = false;
-        int enteredAddress = 0;  // where the disassembly begins, 0 for its first byte
+        int enteredAddress = 0;     // where the disassembly begins, 0 for its first byte
+        bool documentText = false;  // the PETSCII view shows m_strDocumentText instead
     };
     PendingViews m_pending;
+    // The plain text of the selected GEOS document (GeoWrite, text scrap).
+    std::string m_strDocumentText;
     // The text views (bits as in `views`) that show the selected file's bytes, to be drawn again
     // when the characters change.
     unsigned m_fileTextViews = 0;

@@ -76,9 +76,21 @@ std::string DirRowsAsLs(const std::string& image, bool yes) {
 }
 
 std::string WithoutChainBlocks(std::string json) {
-    const std::string key = ",\"chain_blocks\":";
-    for (size_t at = 0; (at = json.find(key, at)) != std::string::npos;)
-        json.erase(at, json.find(',', at + key.size()) - at);
+    for (const char* name : {"chain_blocks", "geos_class", "geos_author", "geos_info", "geos_type",
+                             "geos_structure", "geos_date"}) {
+        const std::string key = ",\"" + std::string(name) + "\":";
+        for (size_t at = 0; (at = json.find(key, at)) != std::string::npos;) {
+            size_t end = at + key.size();
+            if (json[end] == '"') {  // a string, which may hold commas and escaped quotes
+                for (++end; json[end] != '"'; ++end)
+                    end += json[end] == '\\' ? 1 : 0;
+                ++end;
+            } else {
+                end = json.find(',', end);
+            }
+            json.erase(at, end - at);
+        }
+    }
     return json;
 }
 

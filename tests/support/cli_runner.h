@@ -24,8 +24,8 @@ std::string DirRowsAsLs(const std::string& image, bool yes = false);
 
 std::string ReadFileBytes(const std::string& path);
 
-// `dir --json` rows without their "chain_blocks" values, which `ls` does not read: the rest of
-// each row is what `ls --json` writes.
+// `dir --json` rows without their "chain_blocks" values and GEOS files' info ("geos_class",
+// ...), which `ls` does not read: the rest of each row is what `ls --json` writes.
 std::string WithoutChainBlocks(std::string json);
 
 // The lines of a text whose lines end with "\n".
