@@ -294,6 +294,10 @@ void CMyVarnelloDlg::RenderView(ViewMode view) {
             break;
         case ViewPicture:
             // Drawn again each time: a PETSCII screen follows the character set chosen.
+            if (p.documentPicture && m_picture) {
+                window_.ShowPicture(RgbOf(*m_picture));
+                break;
+            }
             m_picture = std::make_unique<render::IndexedPicture>(PictureOfAnyFile(
                 {.loadAddress = p.noLoadAddress ? std::nullopt : std::optional<int>(p.start),
                  .data = data,

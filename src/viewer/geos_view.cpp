@@ -4,7 +4,9 @@
 #include "disk/file_chain.h"
 #include "platform/text.h"
 #include "render/geos_info.h"
+#include "render/geos_pictures.h"
 #include "render/geowrite.h"
+#include "viewer/file_pictures.h"
 #include "viewer/file_read.h"
 #include "viewer/geos_file.h"
 #include "viewer/geos_info_page.h"
@@ -32,6 +34,23 @@ std::optional<std::string> DocumentText(const GeosFile& file, const render::Geos
     return std::nullopt;
 }
 
+bool HasClass(const std::string& className, std::string_view prefix) {
+    return className.size() >= prefix.size() &&
+           platform::EqualsIgnoringCase(className.substr(0, prefix.size()), prefix);
+}
+
+// The picture of a GeoPaint document, a Photo Scrap or a Photo Album; nothing for any other file.
+std::optional<render::IndexedPicture> DocumentPicture(const GeosFile& file,
+                                                      const render::GeosInfo& info) {
+    if (file.parts.records && HasClass(info.className, "Paint Image"))
+        return render::DecodeGeoPaint(file.parts.recordList);
+    if (file.parts.records && HasClass(info.className, "Photo Album"))
+        return render::DecodePhotoAlbum(file.parts.recordList);
+    if (!file.parts.records && HasClass(info.className, "Photo Scrap"))
+        return render::DecodePhotoScrap(file.parts.data);
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool CMyVarnelloDlg::ShowGeosFile(const disk::DirectoryEntry& entry, const ListedEntry& listed) {
@@ -46,7 +65,21 @@ bool CMyVarnelloDlg::ShowGeosFile(const disk::DirectoryEntry& entry, const Liste
         m_nViewMode = ViewBasic;
     }
     std::optional<std::string> text = info ? DocumentText(*file, *info) : std::nullopt;
+    // A picture document opens in the picture view, its info a click away.
+    std::optional<render::IndexedPicture> picture =
+        info ? DocumentPicture(*file, *info) : std::nullopt;
+    const auto showPicture = [&] {
+        m_picture = std::make_unique<render::IndexedPicture>(std::move(*picture));
+        m_pending.views |= 1u << ViewPicture;
+        m_pending.documentPicture = true;
+        m_nViewMode = ViewPicture;
+        m_strStatus = PictureStatus(*m_picture);
+    };
     if (!IsGeosTextFile(entry.geosType) && !text) {
+        if (picture) {
+            m_pending = {};
+            showPicture();
+        }
         if (info)
             ShowChosenView();
         return true;
@@ -75,6 +108,8 @@ bool CMyVarnelloDlg::ShowGeosFile(const disk::DirectoryEntry& entry, const Liste
     m_strDocumentText = text ? std::move(*text) : std::string();
     m_fileTextViews = m_pending.views;
     m_nViewMode = ViewPetscii;
+    if (picture)
+        showPicture();
     ShowChosenView();
     return true;
 }

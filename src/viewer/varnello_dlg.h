@@ -311,8 +311,9 @@ class CMyVarnelloDlg {
         int count = 0;
         bool noLoadAddress = false;
         bool swappedPetscii = false;
-        int enteredAddress = 0;     // where the disassembly begins, 0 for its first byte
-        bool documentText = false;  // the PETSCII view shows m_strDocumentText instead
+        int enteredAddress = 0;        // where the disassembly begins, 0 for its first byte
+        bool documentText = false;     // the PETSCII view shows m_strDocumentText instead
+        bool documentPicture = false;  // the picture view shows m_picture, a GEOS document's
     };
     PendingViews m_pending;
     // The plain text of the selected GEOS document (GeoWrite, text scrap).

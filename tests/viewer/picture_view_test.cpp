@@ -2,7 +2,10 @@
 // by a message page, and saved as a PNG file of the file's own pixels.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/png.h"
+#include "support/corpus.h"
 #include "support/viewer_fixture.h"
 
 namespace varnello::viewer {
@@ -87,6 +90,25 @@ TEST(PictureViewTest, SaveViewAsWritesThePictureAsPngAtOnePixelAPixel) {
     EXPECT_EQ(h.window.saveFileDialogs()[0].filter,
               "PNG pictures (*.png)|*.png|All files (*.*)|*.*||");
     EXPECT_NE(h.window.saveFileDialogs()[0].defaultPath.find(".png"), std::string::npos);
+}
+
+// A GeoPaint document opens in the picture view as its 640 x 720 page; its info page is in the
+// browser.
+TEST(PictureViewTest, GeoPaintDocumentsOpenAsTheirPage) {
+    const std::string image =
+        std::string(VARNELLO_CORPUS_DIR) +
+        "/NeoGameDevelopmentNetwork_area10_geos_apps_development__mp33r11be.d71";
+    if (!std::filesystem::exists(image))
+        GTEST_SKIP() << "no corpus image " << image;
+    ViewerHarness h;
+    h.Start();
+    ASSERT_EQ(h.dialog.OpenImageFile(image), OpenResult::Opened);
+    h.Select(13);  // geosmp1-1999.pic
+    EXPECT_EQ(h.dialog.shownView(), ViewPicture);
+    EXPECT_EQ(h.Text(IDC_STATUS), "GeoPaint");
+    EXPECT_EQ(h.window.picture().width, 640);
+    EXPECT_EQ(h.window.picture().height, 720);
+    EXPECT_NE(h.Page().find("Paint Image"), std::string::npos);
 }
 
 }  // namespace
