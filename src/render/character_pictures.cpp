@@ -38,6 +38,14 @@ constexpr int kSpritesPerRow = 8;
 // As many as 64 KB holds.
 constexpr size_t kMaxSprites = 65536 / kSpriteRecord;
 
+bool OnlyZeros(std::span<const uint8_t> bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](uint8_t byte) { return byte == 0; });
+}
+
+bool OnlyColours(std::span<const uint8_t> bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](uint8_t byte) { return byte <= 0x0F; });
+}
+
 // The name in lower case, a PETSCII name's shifted letters (C1-DA) as letters.
 std::string FoldedName(std::string_view name) {
     std::string folded;
@@ -172,23 +180,18 @@ IndexedPicture Charset(std::span<const uint8_t> data, size_t size, bool multicol
 }
 
 IndexedPicture Screen(std::span<const uint8_t> data, bool lowerUpper, const GlyphSource& glyphs) {
-    std::span<const uint8_t> codes = data.first(kScreenCells);
-    std::span<const uint8_t> colours;
-    if (data.size() >= 2 * kScreenCells) {
-        colours = data.subspan(kScreenCells, kScreenCells);
-        const auto nibble = [](uint8_t byte) { return byte <= 0x0F; };
-        if (std::all_of(codes.begin(), codes.end(), nibble) &&
-            !std::all_of(colours.begin(), colours.end(), nibble))
-            std::swap(codes, colours);
-    }
+    std::span<const uint8_t> codes = data.first(std::min(data.size(), kScreenCells));
+    std::span<const uint8_t> colours = data.subspan(codes.size());
+    if (colours.size() == kScreenCells && OnlyColours(codes) && !OnlyColours(colours))
+        std::swap(codes, colours);
     const CharacterSet set = lowerUpper ? CharacterSet::LowerUpper : CharacterSet::Graphics;
     IndexedPicture picture =
         BlankPicture(static_cast<int>(kScreenColumns) * kCellWidth,
                      static_cast<int>(kScreenRows) * kCellHeight, kBlue, "PETSCII screen");
-    for (size_t cell = 0; cell < kScreenCells; ++cell) {
+    for (size_t cell = 0; cell < codes.size(); ++cell) {
         const CommodoreGlyph glyph = ScreenCodeGlyph(codes[cell], set);
         const GlyphRows rows = glyphs ? glyphs(glyph.code) : GlyphRows{};
-        const uint8_t ink = colours.empty() ? kLightBlue : colours[cell] & 0x0F;
+        const uint8_t ink = cell < colours.size() ? colours[cell] & 0x0F : kLightBlue;
         const int left = static_cast<int>(cell % kScreenColumns) * kCellWidth;
         const int top = static_cast<int>(cell / kScreenColumns) * kCellHeight;
         for (int y = 0; y < kCellHeight; ++y) {
@@ -198,7 +201,28 @@ IndexedPicture Screen(std::span<const uint8_t> data, bool lowerUpper, const Glyp
             }
         }
     }
+    picture.complete = data.size() == kScreenCells || data.size() == 2 * kScreenCells;
     return picture;
+}
+
+// Whether `length` bytes are a screen, or its codes and colours, less at most its last line.
+bool ScreenLength(size_t length, size_t whole) {
+    return length <= whole && length > whole - kScreenColumns;
+}
+
+bool IsScreen(std::span<const uint8_t> data, std::optional<int> address, bool named) {
+    if (named || address == 0x0400) {
+        return ScreenLength(data.size(), kScreenCells) ||
+               ScreenLength(data.size(), 2 * kScreenCells);
+    }
+    return data.size() == 2 * kScreenCells && address && *address % 0x400 == 0 &&
+           (OnlyColours(data.first(kScreenCells)) || OnlyColours(data.last(kScreenCells)));
+}
+
+// The space of a font, screen code 32, draws nothing.
+bool BlankSpace(std::span<const uint8_t> data) {
+    constexpr size_t kSpace = 32 * kCharBytes;
+    return data.size() >= kSpace + kCharBytes && OnlyZeros(data.subspan(kSpace, kCharBytes));
 }
 
 bool CharsetAddress(int address) {
@@ -229,10 +253,9 @@ std::optional<IndexedPicture> DecodeCharacterPicture(const PictureInput& file, b
         if (const size_t size = CharsetSize(data.size(), true))
             return Charset(data, size, hints.multicolour);
     }
-    if ((data.size() == kScreenCells || data.size() == 2 * kScreenCells) &&
-        (hints.screen || (address && *address % 0x400 == 0)))
+    if (IsScreen(data, address, hints.screen))
         return Screen(data, lowerUpper, glyphs);
-    if (address && CharsetAddress(*address)) {
+    if (address && CharsetAddress(*address) && BlankSpace(data)) {
         if (const size_t size = CharsetSize(data.size(), false))
             return Charset(data, size, hints.multicolour);
     }

@@ -9,12 +9,16 @@
 //     "charset", and the length is that of 64, 128, 256 or 512 characters (512, 1024, 2048 or
 //     4096 bytes) with at most kSpareBytes more; a shorter file is the smallest of these sizes
 //     it fits, drawn as far as it goes and not complete.
-//  3. A PETSCII screen, when the data is 1,000 bytes (screen codes) or 2,000 (screen codes and
-//     colour RAM) and the load address is on a 1 KB boundary, where the video chip can find a
-//     screen, or the name ends in ".pet" or ".scr" or holds "petscii" or "screen".
+//  3. A PETSCII screen: 1,000 bytes of screen codes, or 2,000 (screen codes and colour RAM), when
+//     the name ends in ".pet" or ".scr" or holds "petscii" or "screen", or the file loads at
+//     $0400 (the screen of the machine's start), or it is 2,000 bytes loaded at a 1 KB boundary
+//     (where the video chip can find a screen) with one half holding only colours (0-15). Named
+//     or at $0400, a file short of its last line at most (as saved with an end address one
+//     short) is a screen too, not complete.
 //  4. A character set without a name hint: 2,048 or 4,096 bytes (at most kSpareBytes more)
 //     loaded at a 2 KB boundary that the video chip reads as RAM (not $1000, $1800, $9000 or
-//     $9800, where it sees the character ROM, and not $0000, $D000 or $D800).
+//     $9800, where it sees the character ROM, and not $0000, $D000 or $D800), whose space
+//     (screen code 32) is blank, as a font's is and machine code's bytes there are not.
 //  5. Sprites without a name hint: loaded at $0340, $0380 or $03C0 (the sprite blocks 13-15 in
 //     the tape buffer), whole records ending by $0400.
 // Anything else is no picture: a program or data file whose length happens to fit is not taken

@@ -28,8 +28,11 @@ GlyphRows FakeGlyph(char32_t code) {
 }
 
 // The test's picture: the value (a bit, or a bit pair in multicolour) of each pixel of cell
-// `cell`, varied enough that a misplaced byte or pixel shows.
+// `cell`, varied enough that a misplaced byte or pixel shows; cell 32 is blank, as a font's
+// space is.
 int PatternValue(size_t cell, int x, int y, bool multicolour) {
+    if (cell == 32)
+        return 0;
     const auto value =
         static_cast<int>((cell * 7 + static_cast<size_t>(x) * 3 + static_cast<size_t>(y) * 5 +
                           cell * static_cast<size_t>(y)) %
@@ -215,8 +218,11 @@ TEST(CharacterPictures, FilesWithoutAddressOrNameHintAreNoPicture) {
         {"set under I/O", 0xD000, "DATA", 2048},
         {"set with too many spare bytes", 0x2000, "DATA", 2048 + 9},
         {"part of a set by address alone", 0x2000, "DATA", 1024},
+        {"machine code of a set's length", 0xC000, "ML", 4096},
         {"screen's length off a screen boundary", 0x0801, "GAME", 1000},
         {"screen without address or name", std::nullopt, "file.bin", 1000},
+        {"screen codes alone away from $0400", 0xC000, "DATA", 1000},
+        {"a table of a screen's and colours' length", 0xC000, "SINUS", 2000},
         {"sprites outside the tape buffer", 0xC000, "DATA", 192},
         {"sprites past the tape buffer", 0x03C0, "", 128},
         {"font name, longer than two sets", 0x2000, "FONT", 4096 + 9},
@@ -242,6 +248,15 @@ TEST(CharacterPictures, AShortFileDrawsWhatItHolds) {
     EXPECT_EQ(font->height, 71);
     EXPECT_EQ(font->pixels[static_cast<size_t>(6 * 9 * 143 + 3 * 9)], 1);  // character 99
     EXPECT_EQ(font->pixels[static_cast<size_t>(6 * 9 * 143 + 4 * 9)], 0);  // character 100
+    // A screen saved one byte short: reverse blanks, all ink but the last cell, which stays blue.
+    const std::vector<uint8_t> reverseSpaces(999, 0xA0);
+    const GlyphSource blank = [](char32_t) { return GlyphRows{}; };
+    std::optional<IndexedPicture> screen =
+        DecodeCharacterPicture({0x0400, reverseSpaces, "TITLE"}, false, blank);
+    ASSERT_TRUE(screen.has_value());
+    EXPECT_FALSE(screen->complete);
+    EXPECT_EQ(screen->pixels[static_cast<size_t>(399 * 320 + 311)], 14);  // cell 998
+    EXPECT_EQ(screen->pixels[static_cast<size_t>(399 * 320 + 312)], 6);   // cell 999
     // One sprite and part of a second.
     std::optional<IndexedPicture> sprites =
         DecodeCharacterPicture({0x2000, std::span(ones).first(100), "A.SPR"}, false, FakeGlyph);
@@ -299,6 +314,25 @@ TEST(CharacterPictures, CorpusSetsAndSpritesDecode) {
         EXPECT_TRUE(picture->complete);
     }
     EXPECT_EQ(found, expected.size());
+}
+
+// A title screen on a disk of the corpus, saved from $0400 one byte short of its end.
+TEST(CharacterPictures, CorpusTitleScreenDecodes) {
+    const std::string image = std::string(VARNELLO_CORPUS_DIR) +
+                              "/../corpus-formats/libsidplayfp_VICE-testprogs__modplay64.d81";
+    if (!std::filesystem::exists(image))
+        GTEST_SKIP() << "no " << image;
+    const test::ProcessResult run = test::RunCli({"cat", "--yes", image, "8"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.out.size(), 1001u);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(run.out.data());
+    const PictureInput file{bytes[0] | bytes[1] << 8, std::span(bytes + 2, 999), "mp64.screen"};
+    const std::optional<IndexedPicture> picture = DecodeCharacterPicture(file, true, FakeGlyph);
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(picture->format, "PETSCII screen");
+    EXPECT_EQ(picture->width, 320);
+    EXPECT_EQ(picture->height, 400);
+    EXPECT_FALSE(picture->complete);
 }
 
 }  // namespace
