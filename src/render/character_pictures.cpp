@@ -158,7 +158,7 @@ std::optional<IndexedPicture> Sprites(std::span<const uint8_t> data, bool multic
 // The size of character set that `length` bytes are, spare bytes allowed; 0 for none.
 size_t CharsetSize(size_t length, bool anySize) {
     for (const size_t size : kCharsetSizes) {
-        if ((anySize || size >= 2048) && length <= size + kSpareBytes)
+        if ((anySize || size >= 2048) && length <= size + kCharsetSpareBytes)
             return anySize || length >= size ? size : 0;
     }
     return 0;

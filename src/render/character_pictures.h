@@ -7,15 +7,15 @@
 //     63-byte records when the length is a multiple of 63 and not of 64.
 //  2. A character set, when the name ends in ".fnt", ".fnb" or ".chr" or holds "font" or
 //     "charset", and the length is that of 64, 128, 256 or 512 characters (512, 1024, 2048 or
-//     4096 bytes) with at most kSpareBytes more; a shorter file is the smallest of these sizes
-//     it fits, drawn as far as it goes and not complete.
+//     4096 bytes) with at most kCharsetSpareBytes more; a shorter file is the smallest of these
+//     sizes it fits, drawn as far as it goes and not complete.
 //  3. A PETSCII screen: 1,000 bytes of screen codes, or 2,000 (screen codes and colour RAM), when
 //     the name ends in ".pet" or ".scr" or holds "petscii" or "screen", or the file loads at
 //     $0400 (the screen of the machine's start), or it is 2,000 bytes loaded at a 1 KB boundary
 //     (where the video chip can find a screen) with one half holding only colours (0-15). Named
-//     or at $0400, a file short of its last line at most (as saved with an end address one
-//     short) is a screen too, not complete.
-//  4. A character set without a name hint: 2,048 or 4,096 bytes (at most kSpareBytes more)
+//     or at $0400, a file that ends within its last line (saved with an end address one short,
+//     say) is a screen too, not complete.
+//  4. A character set without a name hint: 2,048 or 4,096 bytes (at most kCharsetSpareBytes more)
 //     loaded at a 2 KB boundary that the video chip reads as RAM (not $1000, $1800, $9000 or
 //     $9800, where it sees the character ROM, and not $0000, $D000 or $D800), whose space
 //     (screen code 32) is blank, as a font's is and machine code's bytes there are not.
@@ -36,7 +36,7 @@
 namespace varnello::render {
 
 // Bytes a character set file may hold after its characters (an editor's colours or padding).
-constexpr size_t kSpareBytes = 8;
+constexpr size_t kCharsetSpareBytes = 8;
 
 // The picture a file holds when it is a PETSCII screen, a character set or sprites; nothing when
 // it fits none of them. `lowerUpper` picks the machine's lower/upper case characters for a
