@@ -10,9 +10,9 @@
 #include <cstring>
 #include <string>
 
+#include "platform/glyph_font.h"
 #include "platform/png.h"
 #include "thumbnailer/directory_screen.h"
-#include "thumbnailer/glyph_font.h"
 #include "thumbnailer/picture.h"
 #include "viewer/archive_images.h"
 #include "viewer/image_listing.h"
@@ -27,14 +27,18 @@ constexpr int kMaxSize = 4096;
 // A file manager waits for the picture: the fastest compression, which costs a few hundred bytes.
 constexpr int kPngLevel = 1;
 
-constexpr const char* kUsage =
-    "Usage: varnello-thumbnailer -s SIZE INPUT OUTPUT\n"
-    "Writes a PNG picture of the directory of the disk image INPUT as the machine lists it,\n"
-    "its longer side SIZE pixels (1-4096), to OUTPUT. Exit status 1 when INPUT cannot be read\n"
-    "(no OUTPUT is written), 64 for a wrong command line.\n"
-    "Glyphs come from the Unifont fonts in " VARNELLO_UNIFONT_DIR
-    " (or $VARNELLO_UNIFONT_DIR);\n"
-    "a character missing from them is drawn as a filled cell.\n";
+void PrintUsage(FILE* out) {
+    std::fprintf(out,
+                 "Usage: varnello-thumbnailer -s SIZE INPUT OUTPUT\n"
+                 "Writes a PNG picture of the directory of the disk image INPUT as the machine "
+                 "lists it,\n"
+                 "its longer side SIZE pixels (1-4096), to OUTPUT. Exit status 1 when INPUT cannot "
+                 "be read\n"
+                 "(no OUTPUT is written), 64 for a wrong command line.\n"
+                 "Glyphs come from the Unifont fonts in %s (or $VARNELLO_UNIFONT_DIR);\n"
+                 "a character missing from them is drawn as a filled cell.\n",
+                 platform::kDefaultUnifontFolder);
+}
 
 // A thumbnail shows what can be read: doubtful images are read all the same.
 class AnswerYes : public viewer::ImageEvents {
@@ -45,7 +49,7 @@ class AnswerYes : public viewer::ImageEvents {
 int Usage(const char* problem) {
     if (problem)
         std::fprintf(stderr, "varnello-thumbnailer: %s\n", problem);
-    std::fputs(kUsage, stderr);
+    PrintUsage(stderr);
     return kUsageError;
 }
 
@@ -96,7 +100,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
+            PrintUsage(stdout);
             return 0;
         }
         if (arg == "-s" || arg == "--size") {
@@ -132,9 +136,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const char* fonts = std::getenv("VARNELLO_UNIFONT_DIR");
-    const std::string folder = fonts && *fonts ? fonts : VARNELLO_UNIFONT_DIR;
-    thumbnailer::GlyphFont font(folder + "/unifont.otf", folder + "/unifont_upper.otf");
+    platform::GlyphFont font;
     // A loose program file that is a picture is drawn as that picture; any other image as its
     // directory.
     thumbnailer::Picture drawn;

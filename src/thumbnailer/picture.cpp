@@ -17,10 +17,10 @@ void Fill(Picture& picture, int x, int y, const uint8_t (&colour)[3]) {
 
 }  // namespace
 
-Picture PaintScreen(const std::vector<ScreenLine>& lines, GlyphFont& font) {
+Picture PaintScreen(const std::vector<ScreenLine>& lines, platform::GlyphFont& font) {
     Picture picture;
-    picture.width = kScreenColumns * kCellWidth + 2 * kBorder;
-    picture.height = static_cast<int>(lines.size()) * kCellHeight + 2 * kBorder;
+    picture.width = kScreenColumns * platform::kGlyphWidth + 2 * kBorder;
+    picture.height = static_cast<int>(lines.size()) * platform::kGlyphHeight + 2 * kBorder;
     picture.rgb.resize(static_cast<size_t>(picture.width) * picture.height * 3);
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x)
@@ -31,14 +31,13 @@ Picture PaintScreen(const std::vector<ScreenLine>& lines, GlyphFont& font) {
             const auto at = static_cast<size_t>(column);
             const viewer::CharacterGlyph glyph =
                 at < lines[row].size() ? lines[row][at] : viewer::CharacterGlyph{};
-            const Cell& cell = font.Glyph(glyph.code);
-            for (int y = 0; y < kCellHeight; ++y) {
-                for (int x = 0; x < kCellWidth; ++x) {
-                    const bool ink =
-                        cell[static_cast<size_t>(y) * kCellWidth + static_cast<size_t>(x)] !=
-                        glyph.reverse;
-                    Fill(picture, kBorder + column * kCellWidth + x,
-                         kBorder + static_cast<int>(row) * kCellHeight + y,
+            const platform::GlyphCell& cell = font.Glyph(glyph.code);
+            for (int y = 0; y < platform::kGlyphHeight; ++y) {
+                for (int x = 0; x < platform::kGlyphWidth; ++x) {
+                    const bool ink = cell[static_cast<size_t>(y) * platform::kGlyphWidth +
+                                          static_cast<size_t>(x)] != glyph.reverse;
+                    Fill(picture, kBorder + column * platform::kGlyphWidth + x,
+                         kBorder + static_cast<int>(row) * platform::kGlyphHeight + y,
                          ink ? kLightBlue : kBlue);
                 }
             }

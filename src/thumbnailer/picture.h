@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/glyph_font.h"
 #include "thumbnailer/directory_screen.h"
-#include "thumbnailer/glyph_font.h"
 
 namespace varnello::thumbnailer {
 
@@ -20,7 +20,7 @@ struct Picture {
 constexpr int kScreenColumns = 27;
 constexpr int kBorder = 16;  // pixels around the screen
 
-Picture PaintScreen(const std::vector<ScreenLine>& lines, GlyphFont& font);
+Picture PaintScreen(const std::vector<ScreenLine>& lines, platform::GlyphFont& font);
 
 // `picture` scaled so that its longer side is `size` pixels, keeping its aspect: each pixel
 // averages the pixels it covers (drawn larger: the nearest pixel).
