@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 
 #include "cli/output.h"
+#include "platform/glyph_font.h"
 
 namespace varnello::cli {
 
@@ -37,6 +39,10 @@ viewer::DialogOptions DialogOptionsFor(const std::string& workFolder,
     options.viewsUnseen = true;  // `view` reads the one view it prints
     options.recentImages = false;
     options.dataFolder = workFolder;
+    // PETSCII screens are drawn with the Unifont cells, the font opened at the first one.
+    options.glyphs = [font = std::make_shared<platform::GlyphFont>()](char32_t code) {
+        return font->Rows(code);
+    };
     return options;
 }
 

@@ -31,6 +31,7 @@
 #include <QTreeView>
 #include <cmath>
 
+#include "platform/glyph_font.h"
 #include "shell/block_map_window.h"
 #include "shell/collection_pane.h"
 #include "shell/explorer.h"
@@ -109,6 +110,12 @@ MainWindow::MainWindow(DialogOptions options, QWidget* parent)
     BuildMenus();
     ApplyFonts();
     ConnectEvents();
+    if (!options.glyphs) {
+        // PETSCII screens are drawn with the Unifont cells, the font opened at the first one.
+        options.glyphs = [font = std::make_shared<platform::GlyphFont>()](char32_t code) {
+            return font->Rows(code);
+        };
+    }
     dialog_ = std::make_unique<CMyVarnelloDlg>(*this, files_, processes_, std::move(options));
 }
 

@@ -141,7 +141,8 @@ int main(int argc, char** argv) {
     // directory.
     thumbnailer::Picture drawn;
     if (std::optional<platform::RgbPicture> loose =
-            viewer::LooseFilePicture(listing.format, ReadWhole(images.front(), reader))) {
+            viewer::LooseFilePicture(listing.format, ReadWhole(images.front(), reader),
+                                     [&font](char32_t code) { return font.Rows(code); })) {
         drawn = {loose->width, loose->height, std::move(loose->rgb)};
     } else {
         drawn = thumbnailer::PaintScreen(thumbnailer::DirectoryScreen(listing), font);

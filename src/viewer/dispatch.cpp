@@ -202,7 +202,7 @@ void CMyVarnelloDlg::ShowSelectedFile(int enteredAddress) {
                 RecognisedPicture({.loadAddress = entry->loadAddress,
                                    .data = m_fileData->Data(count, false),
                                    .name = m_pictureName},
-                                  m_bLowerUpperSet))
+                                  m_bLowerUpperSet, GlyphsOrFilledCells(options_.glyphs)))
             m_picture = std::make_unique<render::IndexedPicture>(std::move(*picture));
     }
     ChooseView(loadAddress, tmpSourceShown);
@@ -302,7 +302,7 @@ void CMyVarnelloDlg::RenderView(ViewMode view) {
                 {.loadAddress = p.noLoadAddress ? std::nullopt : std::optional<int>(p.start),
                  .data = data,
                  .name = m_pictureName},
-                m_bLowerUpperSet));
+                m_bLowerUpperSet, GlyphsOrFilledCells(options_.glyphs)));
             window_.ShowPicture(RgbOf(*m_picture));
             break;
         case ViewBasic:

@@ -2,18 +2,33 @@
 
 #include "platform/png.h"
 #include "render/bitmap_pictures.h"
+#include "render/character_pictures.h"
 #include "viewer/loose_picture.h"
 
 namespace varnello::viewer {
 
 std::optional<render::IndexedPicture> RecognisedPicture(const render::PictureInput& file,
-                                                        bool lowerUpper) {
-    (void)lowerUpper;
-    return render::DecodeBitmapPicture(file);
+                                                        bool lowerUpper,
+                                                        const render::GlyphSource& glyphs) {
+    if (std::optional<render::IndexedPicture> picture = render::DecodeBitmapPicture(file))
+        return picture;
+    return render::DecodeCharacterPicture(file, lowerUpper, glyphs);
 }
 
-render::IndexedPicture PictureOfAnyFile(const render::PictureInput& file, bool lowerUpper) {
-    if (std::optional<render::IndexedPicture> picture = RecognisedPicture(file, lowerUpper))
+render::GlyphSource GlyphsOrFilledCells(render::GlyphSource glyphs) {
+    if (glyphs)
+        return glyphs;
+    return [](char32_t code) {
+        render::GlyphRows rows{};
+        if (code != U' ')
+            rows.fill(0xFF);
+        return rows;
+    };
+}
+
+render::IndexedPicture PictureOfAnyFile(const render::PictureInput& file, bool lowerUpper,
+                                        const render::GlyphSource& glyphs) {
+    if (std::optional<render::IndexedPicture> picture = RecognisedPicture(file, lowerUpper, glyphs))
         return std::move(*picture);
     return render::RawHiresBitmap(file.data);
 }
@@ -30,8 +45,9 @@ platform::RgbPicture RgbOf(const render::IndexedPicture& picture) {
             .pixelAspect = render::kPalPixelAspect};
 }
 
-std::optional<platform::RgbPicture> LooseFilePicture(std::string_view format,
-                                                     const std::vector<uint8_t>& fileBytes) {
+std::optional<platform::RgbPicture> LooseFilePicture(
+    std::string_view format, const std::vector<uint8_t>& fileBytes,
+    const std::function<std::array<uint8_t, 16>(char32_t)>& glyphs) {
     // A PC64 file's 26-byte header keeps the Commodore name ahead of the program.
     constexpr size_t kPc64Header = 26;
     constexpr size_t kPc64NameAt = 8;
@@ -50,7 +66,8 @@ std::optional<platform::RgbPicture> LooseFilePicture(std::string_view format,
     if (file.size() < 2)
         return std::nullopt;
     const std::optional<render::IndexedPicture> picture = RecognisedPicture(
-        {.loadAddress = file[0] | file[1] << 8, .data = file.subspan(2), .name = name}, false);
+        {.loadAddress = file[0] | file[1] << 8, .data = file.subspan(2), .name = name}, false,
+        GlyphsOrFilledCells(glyphs));
     if (!picture)
         return std::nullopt;
     return RgbOf(*picture);

@@ -5,7 +5,10 @@
 // drive the whole program without a display.
 #pragma once
 
+#include <array>
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +49,10 @@ struct DialogOptions {
     bool recentImages = true;
     // A tmpview on PATH that runs longer has hung: its file counts as not converted.
     std::chrono::milliseconds tmpViewTimeLimit{10000};
+    // The cells of the machine's characters that PETSCII screens are drawn with: 8 pixels wide
+    // and 16 high, a byte a row, bit 7 the leftmost pixel (platform::GlyphFont::Rows). Without
+    // it every character is a filled cell.
+    std::function<std::array<uint8_t, 16>(char32_t)> glyphs;
     // Where image files are read from; the file system when null.
     const platform::ImageReader* images = nullptr;
 };
