@@ -1,8 +1,9 @@
 // Writes a picture of the main window in each view, with the demo disk open, of its block map,
 // one of the samples
 // folder open as a collection with the hits of a search, and with ART_IMAGE one of its
-// directory art in Commodore characters, into a folder:
-// varnello-screenshots DEMO_IMAGE OUTPUT_FOLDER [ART_IMAGE]
+// directory art in Commodore characters, and after it any number of files of other images, each
+// in the view chosen for it (IMAGE ROW NAME: the picture NAME of row ROW of IMAGE), into a folder:
+// varnello-screenshots DEMO_IMAGE OUTPUT_FOLDER [ART_IMAGE|- [IMAGE ROW NAME]...]
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -13,6 +14,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 #include "shell/block_map_window.h"
 #include "shell/collection_pane.h"
@@ -39,8 +42,10 @@ constexpr Shot kShots[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: varnello-screenshots DEMO_IMAGE OUTPUT_FOLDER [ART_IMAGE]\n");
+    if (argc < 3 || (argc > 4 && (argc - 4) % 3 != 0)) {
+        std::fprintf(stderr,
+                     "usage: varnello-screenshots DEMO_IMAGE OUTPUT_FOLDER "
+                     "[ART_IMAGE|- [IMAGE ROW NAME]...]\n");
         return 64;
     }
     QTemporaryDir dataHome;
@@ -94,7 +99,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("%s\n", qPrintable(path));
-    if (argc == 4) {
+    if (argc >= 4 && std::string_view(argv[3]) != "-") {
         // The art image's last file (the program after the art), in the HEX/ASCII view.
         window.OpenDroppedFiles({argv[3]});
         window.dialog().OnCommodoreChars();
@@ -107,7 +112,24 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::printf("%s\n", qPrintable(path));
+        window.dialog().OnCommodoreChars();
     }
+    // The other images' files in a window of their own, without the collection pane.
+    varnello::shell::MainWindow files({});
+    files.Start();
+    files.show();
+    for (int i = 4; i + 2 < argc; i += 3) {
+        files.OpenDroppedFiles({argv[i]});
+        files.list()->setCurrentCell(std::atoi(argv[i + 1]), 0);
+        QApplication::processEvents();
+        const QString path = out.filePath(QString::fromLocal8Bit(argv[i + 2]));
+        if (!files.grab().save(path)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+        std::printf("%s\n", qPrintable(path));
+    }
+    files.dialog().OnClose();
     window.dialog().OnClose();
     return 0;
 }
