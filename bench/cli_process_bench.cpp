@@ -123,6 +123,20 @@ void BM_CliViewPictureKoala(benchmark::State& state) {
 }
 BENCHMARK(BM_CliViewPictureKoala)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The corpus's GeoPaint page (640 x 720) written as a PNG file.
+void BM_CliViewPictureGeoPaint(benchmark::State& state) {
+    const std::string image =
+        std::string(VARNELLO_CORPUS_DIR) +
+        "/NeoGameDevelopmentNetwork_area10_geos_apps_development__mp33r11be.d71";
+    if (access(image.c_str(), R_OK) != 0) {
+        state.SkipWithError("no corpus image");
+        return;
+    }
+    RunProcessBenchmark(state, {VARNELLO_CLI, "view", "--as", "picture", image, "13", "--png",
+                                BenchFiles().folder + "/geopaint.png"});
+}
+BENCHMARK(BM_CliViewPictureGeoPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_Da65_61438Bytes(benchmark::State& state) {
     RunProcessBenchmark(state, {"da65", "--cpu", "6502", "--start-addr", "0x1000", "-o",
                                 "/dev/null", BenchFiles().raw});

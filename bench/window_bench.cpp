@@ -80,6 +80,30 @@ void SelectWindow(benchmark::State& state, const std::string& image) {
     }
 }
 
+// Selecting row `row` of a corpus image, with row `other` selected in between: the GEOS
+// documents of a real disk.
+void SelectCorpusRowWindow(benchmark::State& state, const std::string& image, int row, int other) {
+    if (!std::filesystem::exists(image)) {
+        state.SkipWithError("no corpus image");
+        return;
+    }
+    shell::MainWindow window(Options());
+    window.Start();
+    window.show();
+    window.OpenDroppedFiles({image});
+    QApplication::processEvents();
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.list()->setCurrentCell(other, 0);
+        QApplication::processEvents();
+        window.grab();
+        state.ResumeTiming();
+        window.list()->setCurrentCell(row, 0);
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(window.grab());
+    }
+}
+
 // After the largest file is shown in the hex view, the click on Assembly: its 2.5 MB listing,
 // handed over at the selection, is laid out and painted only now.
 void SwitchToAssemblyWindow(benchmark::State& state, const std::string& image) {
@@ -207,6 +231,14 @@ int main(int argc, char** argv) {
     add("SelectSymbolBasic/window", SelectWindow, symbols);
     add("SelectPicture/core", SelectCore, picture);
     add("SelectPicture/window", SelectWindow, picture);
+    // The corpus's GeoPaint page (row 13) and its largest GeoWrite document, 174 blocks (row 4).
+    const std::string geos =
+        std::string(VARNELLO_CORPUS_DIR) +
+        "/NeoGameDevelopmentNetwork_area10_geos_apps_development__mp33r11be.d71";
+    benchmark::RegisterBenchmark("SelectGeoPaint/window", SelectCorpusRowWindow, geos, 13, 0)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("SelectGeoWrite/window", SelectCorpusRowWindow, geos, 4, 0)
+        ->Unit(benchmark::kMillisecond);
     add("FindInView/core", FindInViewCore, largest);
     benchmark::RegisterBenchmark("FindInView/window", FindInViewWindow, largest, false)
         ->Unit(benchmark::kMillisecond);
