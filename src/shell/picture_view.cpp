@@ -76,8 +76,8 @@ void PictureView::ShowPicture(const platform::RgbPicture& picture) {
         picture.rgb.size() != static_cast<size_t>(picture.width) * picture.height * 3) {
         image_ = QImage();
     } else {
-        image_ = QImage(picture.rgb.data(), picture.width, picture.height, picture.width * 3,
-                        QImage::Format_RGB888)
+        image_ = QImage(picture.rgb.data(), picture.width, picture.height,
+                        static_cast<qsizetype>(picture.width) * 3, QImage::Format_RGB888)
                      .copy();
     }
     pixelAspect_ = picture.pixelAspect > 0 ? picture.pixelAspect : 1.0;

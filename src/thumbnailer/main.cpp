@@ -81,7 +81,7 @@ bool WriteWhole(const std::string& path, const std::string& bytes) {
 
 // The bytes of a loose file, at most as many as a picture format needs.
 std::vector<uint8_t> ReadWhole(const std::string& path, const platform::ImageReader& reader) {
-    constexpr uint64_t kLargestPicture = 64 * 1024;
+    constexpr uint64_t kLargestPicture = uint64_t{64} * 1024;
     const std::optional<uint64_t> size = reader.RegularFileSize(path);
     if (!size || *size > kLargestPicture)
         return {};
