@@ -580,6 +580,7 @@ int RunFindBarTests(int argc, char** argv);
 int RunSaveDragTests(int argc, char** argv);
 int RunCollectionTests(int argc, char** argv);
 int RunBlockMapWindowTests(int argc, char** argv);
+int RunPictureViewTests(int argc, char** argv);
 int RunCommodoreCharsTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
@@ -593,7 +594,7 @@ int main(int argc, char** argv) {
            RunDataFolderTests(argc, argv) + RunWindowFitTests(argc, argv) +
            RunFindBarTests(argc, argv) + RunSaveDragTests(argc, argv) +
            RunCollectionTests(argc, argv) + RunBlockMapWindowTests(argc, argv) +
-           RunCommodoreCharsTests(argc, argv);
+           RunCommodoreCharsTests(argc, argv) + RunPictureViewTests(argc, argv);
 }
 
 #include "main_window_test.moc"
