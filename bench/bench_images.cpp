@@ -91,31 +91,29 @@ std::string SaveBasicImage(std::string_view name, std::vector<uint8_t> (*content
     return SaveWithFile(image, 35, name, bytes);
 }
 
+// `size` random bytes from `seed`, the first two the load address.
+std::vector<uint8_t> RandomFile(size_t size, unsigned seed, int loadAddress) {
+    std::vector<uint8_t> bytes(size);
+    std::mt19937 random(seed);
+    for (uint8_t& b : bytes) {
+        b = static_cast<uint8_t>(random());
+    }
+    bytes[0] = static_cast<uint8_t>(loadAddress & 0xFF);
+    bytes[1] = static_cast<uint8_t>(loadAddress >> 8);
+    return bytes;
+}
+
 }  // namespace
 
 std::string SaveLargestFileImage() {
-    constexpr int kBlocks = 669;
-    std::vector<uint8_t> bytes(kBlocks * 254);
-    std::mt19937 random(1541);
-    for (uint8_t& b : bytes) {
-        b = static_cast<uint8_t>(random());
-    }
-    bytes[0] = 0x00;  // load address $1000
-    bytes[1] = 0x10;
+    constexpr size_t kBlocks = 669;
     ImageBuilder image = ImageBuilder::D71("LARGEST FILE", "71");
-    return SaveWithFile(image, 70, "RANDOM", bytes);
+    return SaveWithFile(image, 70, "RANDOM", RandomFile(kBlocks * 254, 1541, 0x1000));
 }
 
 std::string SavePictureImage() {
-    std::vector<uint8_t> bytes(10003);
-    std::mt19937 random(64);
-    for (uint8_t& b : bytes) {
-        b = static_cast<uint8_t>(random());
-    }
-    bytes[0] = 0x00;  // load address $6000
-    bytes[1] = 0x60;
     ImageBuilder image = ImageBuilder::D64("PICTURE DISK", "64");
-    return SaveWithFile(image, 35, "\x81PIC A BENCH", bytes);
+    return SaveWithFile(image, 35, "\x81PIC A BENCH", RandomFile(10003, 64, 0x6000));
 }
 
 std::string SaveLargeBasicImage() {

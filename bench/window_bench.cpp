@@ -62,31 +62,9 @@ void SelectCore(benchmark::State& state, const std::string& image) {
     }
 }
 
-void SelectWindow(benchmark::State& state, const std::string& image) {
-    shell::MainWindow window(Options());
-    window.Start();
-    window.show();
-    window.OpenDroppedFiles({image});
-    QApplication::processEvents();
-    for (auto _ : state) {
-        state.PauseTiming();
-        window.list()->setCurrentCell(kNoteRow, 0);
-        QApplication::processEvents();
-        window.grab();
-        state.ResumeTiming();
-        window.list()->setCurrentCell(kLargeRow, 0);
-        QApplication::processEvents();
-        benchmark::DoNotOptimize(window.grab());
-    }
-}
-
-// Selecting row `row` of a corpus image, with row `other` selected in between: the GEOS
-// documents of a real disk.
-void SelectCorpusRowWindow(benchmark::State& state, const std::string& image, int row, int other) {
-    if (!std::filesystem::exists(image)) {
-        state.SkipWithError("no corpus image");
-        return;
-    }
+// Selecting row `row` of the image, with row `other` selected in between so that each
+// selection is a new one.
+void SelectRowWindow(benchmark::State& state, const std::string& image, int row, int other) {
     shell::MainWindow window(Options());
     window.Start();
     window.show();
@@ -102,6 +80,10 @@ void SelectCorpusRowWindow(benchmark::State& state, const std::string& image, in
         QApplication::processEvents();
         benchmark::DoNotOptimize(window.grab());
     }
+}
+
+void SelectWindow(benchmark::State& state, const std::string& image) {
+    SelectRowWindow(state, image, kLargeRow, kNoteRow);
 }
 
 // After the largest file is shown in the hex view, the click on Assembly: its 2.5 MB listing,
@@ -235,10 +217,12 @@ int main(int argc, char** argv) {
     const std::string geos =
         std::string(VARNELLO_CORPUS_DIR) +
         "/NeoGameDevelopmentNetwork_area10_geos_apps_development__mp33r11be.d71";
-    benchmark::RegisterBenchmark("SelectGeoPaint/window", SelectCorpusRowWindow, geos, 13, 0)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("SelectGeoWrite/window", SelectCorpusRowWindow, geos, 4, 0)
-        ->Unit(benchmark::kMillisecond);
+    if (std::filesystem::exists(geos)) {
+        benchmark::RegisterBenchmark("SelectGeoPaint/window", SelectRowWindow, geos, 13, 0)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("SelectGeoWrite/window", SelectRowWindow, geos, 4, 0)
+            ->Unit(benchmark::kMillisecond);
+    }
     add("FindInView/core", FindInViewCore, largest);
     benchmark::RegisterBenchmark("FindInView/window", FindInViewWindow, largest, false)
         ->Unit(benchmark::kMillisecond);
