@@ -73,8 +73,13 @@ void CMyVarnelloDlg::OnCharacterSet(bool lowerUpper) {
     }
     m_bLowerUpperSet = lowerUpper;
     SaveCharacterSettings();
-    if (m_bCommodoreChars)
+    if (m_bCommodoreChars) {
         ShowCharactersAgain();
+        return;
+    }
+    // A PETSCII screen's picture is drawn in the set chosen, Commodore characters or not.
+    m_pending.views |= m_fileTextViews & (1u << ViewPicture);
+    RenderShownView(m_nShownView);
 }
 
 void CMyVarnelloDlg::ShowCharactersAgain() {

@@ -92,6 +92,40 @@ TEST(PictureViewTest, SaveViewAsWritesThePictureAsPngAtOnePixelAPixel) {
     EXPECT_NE(h.window.saveFileDialogs()[0].defaultPath.find(".png"), std::string::npos);
 }
 
+// A PETSCII screen is drawn in the character set chosen, whether or not the list and the text
+// views draw the machine's characters.
+TEST(PictureViewTest, APetsciiScreenFollowsTheCharacterSet) {
+    DialogOptions options;
+    options.glyphs = [](char32_t code) {
+        std::array<uint8_t, 16> rows{};
+        rows.fill(static_cast<uint8_t>(code));  // a cell that tells which character it is
+        return rows;
+    };
+    ViewerHarness h(true, options);
+    FileDisk disk;
+    // A screen of the letter A (screen code 1) at $0400: 1,000 codes in four blocks.
+    std::vector<uint8_t> screen = {0x00, 0x04};
+    screen.resize(2 + 1000, 0x01);
+    std::vector<test::Block> chain;
+    for (int i = 0; i < 4; ++i)
+        chain.push_back({19, i});
+    disk.disk.WriteChain(chain, screen);
+    disk.disk.SetEntry(1, 0, {.first = {19, 0}, .name = "SCREEN", .blocks = 4});
+    ASSERT_EQ(h.dialog.OpenImageFile(disk.disk.Save("screen.d64")), OpenResult::Opened);
+    h.Select(0);
+    ASSERT_EQ(h.dialog.shownView(), ViewPicture);
+    // The first cell's top row: "A" (0x41) in the graphics set, "a" (0x61) in lower case.
+    const auto firstRow = [&h] {
+        const std::vector<uint8_t>& rgb = h.window.picture().rgb;
+        return std::vector<uint8_t>(rgb.begin(), rgb.begin() + 8 * 3);
+    };
+    const std::vector<uint8_t> graphics = firstRow();
+    h.dialog.OnCharacterSet(true);
+    EXPECT_NE(firstRow(), graphics);
+    h.dialog.OnCharacterSet(false);
+    EXPECT_EQ(firstRow(), graphics);
+}
+
 // A GeoPaint document opens in the picture view as its 640 x 720 page; its info page is in the
 // browser.
 TEST(PictureViewTest, GeoPaintDocumentsOpenAsTheirPage) {
