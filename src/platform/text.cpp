@@ -126,4 +126,22 @@ std::string_view TrimRight(std::string_view text) {
     return text;
 }
 
+void AppendHtmlEscaped(std::string& page, std::string_view text) {
+    for (const char c : text) {
+        switch (c) {
+            case '<':
+                page += "&lt;";
+                break;
+            case '>':
+                page += "&gt;";
+                break;
+            case '&':
+                page += "&amp;";
+                break;
+            default:
+                page += c;
+        }
+    }
+}
+
 }  // namespace varnello::platform

@@ -29,6 +29,9 @@ std::string ToLowerAscii(std::string_view text);
 // True when the two texts are equal, ignoring the case of ASCII letters.
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
+// Appends `text` to an HTML page with <, > and & written as entities.
+void AppendHtmlEscaped(std::string& page, std::string_view text);
+
 // Removes leading and trailing white space (blank, tab, CR, LF).
 std::string_view TrimLeft(std::string_view text);
 std::string_view TrimRight(std::string_view text);

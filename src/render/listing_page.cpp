@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "platform/text.h"
 #include "render/basic_tables.h"
 
 namespace varnello::render {
@@ -48,21 +49,7 @@ void AppendText(std::string& page, std::string_view text) {
 // A file name is written as it is, only <, > and & escaped.
 void AppendName(std::string& page, const TextLine& line) {
     for (const platform::TextRun& run : line) {
-        for (const char ch : run.text) {
-            switch (ch) {
-                case '<':
-                    page += "&lt;";
-                    break;
-                case '>':
-                    page += "&gt;";
-                    break;
-                case '&':
-                    page += "&amp;";
-                    break;
-                default:
-                    page += ch;
-            }
-        }
+        platform::AppendHtmlEscaped(page, run.text);
     }
 }
 

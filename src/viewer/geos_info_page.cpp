@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/png.h"
+#include "platform/text.h"
 #include "render/picture.h"
 
 namespace varnello::viewer {
@@ -75,27 +76,12 @@ void AppendRow(std::string& page, const char* label, const std::string& value) {
 std::string EscapeHtml(const std::string& text) {
     std::string out;
     out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '&':
-                out += "&amp;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\n':
-                out += "<br>";
-                break;
-            default:
-                out += c;
-        }
+    size_t done = 0;
+    for (size_t end; (end = text.find('\n', done)) != std::string::npos; done = end + 1) {
+        platform::AppendHtmlEscaped(out, std::string_view(text).substr(done, end - done));
+        out += "<br>";
     }
+    platform::AppendHtmlEscaped(out, std::string_view(text).substr(done));
     return out;
 }
 

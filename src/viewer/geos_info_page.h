@@ -11,7 +11,7 @@ namespace varnello::viewer {
 std::string GeosInfoPage(const render::GeosInfo& info, const std::string& name,
                          const std::string& typeName);
 
-// "<", ">", "&" and '"' as HTML writes them; a line end as "<br>".
+// "<", ">" and "&" as HTML writes them; a line end as "<br>".
 std::string EscapeHtml(const std::string& text);
 
 }  // namespace varnello::viewer

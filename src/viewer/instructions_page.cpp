@@ -1,5 +1,7 @@
 #include "viewer/instructions_page.h"
 
+#include "platform/text.h"
+
 namespace varnello::viewer {
 
 const std::string_view InstructionsPage = R"(<!DOCTYPE html>
@@ -66,21 +68,7 @@ std::string InstructionsPageWith(std::string_view converterNote) {
     if (converterNote.empty())
         return page;
     std::string paragraph = "\t<p>";
-    for (const char c : converterNote) {
-        switch (c) {
-            case '&':
-                paragraph += "&amp;";
-                break;
-            case '<':
-                paragraph += "&lt;";
-                break;
-            case '>':
-                paragraph += "&gt;";
-                break;
-            default:
-                paragraph += c;
-        }
-    }
+    platform::AppendHtmlEscaped(paragraph, converterNote);
     paragraph += "</p>\n";
     page.insert(page.rfind("</body>"), paragraph);
     return page;

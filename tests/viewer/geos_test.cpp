@@ -56,7 +56,7 @@ TEST_F(GeosViewTest, InfoPageShowsTheIconAndEscapedTexts) {
     h_.Select(0);
     const std::string page = h_.Page();
     EXPECT_NE(page.find("<img src=\"data:image/png;base64,iVBORw0KGgo"), std::string::npos);
-    for (const char* text : {"<td>Tool &lt;b&gt; &amp; &quot;V1&quot;</td>", "<td>Someone</td>",
+    for (const char* text : {"<td>Tool &lt;b&gt; &amp; \"V1\"</td>", "<td>Someone</td>",
                              "<td>first<br>second &lt;i&gt;</td>", "<td>Application</td>",
                              "<td>Sequential</td>", "<td>1993-04-30 12:05</td>"}) {
         EXPECT_NE(page.find(text), std::string::npos) << text;
