@@ -141,9 +141,9 @@ int RunView(const Options& options) {
             Err("varnello-cli: row " + std::to_string(options.row) + " has no picture to draw\n");
             return kExitFailure;
         }
-        // zlib's default level: a tenth larger than its best, in a third of the time.
         const int written =
-            WritePng(options, platform::EncodePng(picture.width, picture.height, picture.rgb, 6));
+            WritePng(options, platform::EncodePng(picture.width, picture.height, picture.rgb,
+                                                  platform::kPicturePngLevel));
         return written == kExitOk ? status : written;
     }
     if (view == viewer::ViewBasic) {

@@ -6,6 +6,10 @@
 
 namespace varnello::platform {
 
+// The zlib level pictures of files are written at (Save View As, varnello-cli view --png):
+// zlib's default, a tenth larger than its best on noisy pictures in a third of the time.
+constexpr int kPicturePngLevel = 6;
+
 struct RgbPicture {
     int width = 0;
     int height = 0;

@@ -74,7 +74,8 @@ std::optional<platform::RgbPicture> LooseFilePicture(
 }
 
 std::string PicturePng(const render::IndexedPicture& picture) {
-    return platform::EncodePng(picture.width, picture.height, render::PictureRgb(picture));
+    return platform::EncodePng(picture.width, picture.height, render::PictureRgb(picture),
+                               platform::kPicturePngLevel);
 }
 
 }  // namespace varnello::viewer

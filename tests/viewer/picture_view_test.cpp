@@ -85,7 +85,8 @@ TEST(PictureViewTest, SaveViewAsWritesThePictureAsPngAtOnePixelAPixel) {
     h.dialog.OnSaveViewAs();
     const platform::RgbPicture& picture = h.window.picture();
     EXPECT_EQ(h.files.files["/out/koala.png"],
-              platform::EncodePng(picture.width, picture.height, picture.rgb));
+              platform::EncodePng(picture.width, picture.height, picture.rgb,
+                                  platform::kPicturePngLevel));
     ASSERT_EQ(h.window.saveFileDialogs().size(), 1u);
     EXPECT_EQ(h.window.saveFileDialogs()[0].filter,
               "PNG pictures (*.png)|*.png|All files (*.*)|*.*||");
