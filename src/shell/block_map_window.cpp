@@ -8,6 +8,8 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include "shell/window_size.h"
+
 namespace varnello::shell {
 
 BlockMapView::BlockMapView(QWidget* parent) : QWidget(parent) {
@@ -109,6 +111,18 @@ BlockMapWindow::BlockMapWindow(const viewer::CMyVarnelloDlg& dialog, QWidget* pa
     layout->addWidget(view_, 1);
     layout->addWidget(summary_);
     layout->addLayout(legend);
+}
+
+void BlockMapWindow::PlaceBeside(const QRect& mainFrame, const QRect& area, const QMargins& frame) {
+    // As large as the picture asks, narrowed to the wider side of the main window where the
+    // map can still be drawn in that room.
+    QSize wanted = sizeHint().boundedTo(area.size().shrunkBy(frame));
+    const int side = std::max(area.right() - mainFrame.right(), mainFrame.left() - area.left()) -
+                     frame.left() - frame.right();
+    if (side >= minimumSizeHint().width())
+        wanted.setWidth(std::min(wanted.width(), side));
+    resize(wanted.expandedTo(minimumSizeHint()));
+    move(shell::PlaceBeside(mainFrame, size().grownBy(frame), area));
 }
 
 void BlockMapWindow::Refresh() {

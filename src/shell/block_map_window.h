@@ -39,6 +39,9 @@ class BlockMapWindow : public QWidget {
 
   public:
     BlockMapWindow(const viewer::CMyVarnelloDlg& dialog, QWidget* parent);
+    // Sizes the window to its picture within `area` and puts it beside the main window, framed
+    // by `mainFrame`, wholly inside `area`; `frame` is the window manager's frame around it.
+    void PlaceBeside(const QRect& mainFrame, const QRect& area, const QMargins& frame);
     // Reads the dialog's image and selected row again.
     void Refresh();
     BlockMapView* view() const { return view_; }

@@ -42,6 +42,7 @@
 #include "shell/picture_view.h"
 #include "shell/reverse_text_delegate.h"
 #include "shell/window_size.h"
+#include "shell/wrapping_row.h"
 
 namespace varnello::shell {
 
@@ -122,8 +123,8 @@ MainWindow::MainWindow(DialogOptions options, QWidget* parent)
 MainWindow::~MainWindow() = default;
 
 void MainWindow::Start() {
-    // The window opens at its template size, or wider to show a whole line of the hex view,
-    // within the screen; it cannot be made smaller than that.
+    // The window opens at its template size, or wider to show a whole line of the hex view, or
+    // at two thirds of a large screen, within the screen; it can be made as small as its layout.
     const DialogUnits du = UnitsOf(font());
     const LineView* hex = textView(IDC_HEX_TEXT);
     // A character more than the line holds leaves room for the view's margins.
@@ -134,19 +135,33 @@ void MainWindow::Start() {
     const int beside = list_->minimumWidth() + margins.left() + margins.right() + du.X(12);
     const QSize wanted(std::max(du.X(613), beside + hexLine),
                        du.Y(443) + menuBar()->sizeHint().height());
-    // The window manager's title bar and borders, which are not known before the window is
-    // framed.
-    const int line = QFontMetrics(font()).height();
-    const QMargins frame(line / 4, 2 * line, line / 4, line / 4);
-    const QRect area = availableArea ? *availableArea : screen()->availableGeometry();
-    const QSize opening = OpeningSize(wanted, minimumSizeHint(), area, frame);
+    const QSize opening = OpeningSize(wanted, minimumSizeHint(), AvailableArea(), FrameMargins());
     resize(opening);
-    setMinimumSize(opening);
+    // The divider starts at the list's least width, where the list's edge always was.
+    listSplitter_->setSizes({list_->minimumWidth(), opening.width()});
     dialog_->OnInitDialog();
+    if (keepsSettings)
+        RestoreSettings();
+}
+
+QRect MainWindow::AvailableArea() const {
+    return availableArea ? *availableArea : screen()->availableGeometry();
+}
+
+QMargins MainWindow::FrameMargins() const {
+    // The window manager's title bar and borders, once the window is framed; a guess before.
+    const QRect frame = frameGeometry();
+    const QRect inside = geometry();
+    if (frame != inside)
+        return {inside.left() - frame.left(), inside.top() - frame.top(),
+                frame.right() - inside.right(), frame.bottom() - inside.bottom()};
+    const int line = QFontMetrics(font()).height();
+    return {line / 4, 2 * line, line / 4, line / 4};
 }
 
 void MainWindow::BuildControls() {
     auto* splitter = new QSplitter(this);
+    paneSplitter_ = splitter;
     setCentralWidget(splitter);
     pane_ = new CollectionPane(splitter);
     auto* central = new QWidget(splitter);
@@ -279,11 +294,12 @@ void MainWindow::BuildLayout() {
     dosType_->setFixedWidth(du.X(16));
     blocksFree_->setFixedWidth(du.X(32));
 
-    auto* buttons = new QHBoxLayout;
+    // The buttons wrap onto a second line in a narrow window, the start box at the right.
+    auto* buttons =
+        new WrappingRow(std::max(0, style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing)));
     for (const ViewButton& button : kViewButtons) {
         buttons->addWidget(controls_[button.id]);
     }
-    buttons->addStretch(1);
     buttons->addWidget(startAddress_);
     startAddress_->setFixedWidth(du.X(40));
 
@@ -315,18 +331,8 @@ void MainWindow::BuildLayout() {
     for (const Column& column : kColumns) {
         columnsWidth += column.width;
     }
-    list_->setFixedWidth(std::max(du.X(277), columnsWidth));
-    auto* grid = new QGridLayout(central);
-    grid->setContentsMargins(du.X(7), du.Y(7), du.X(7), du.Y(7));
-    grid->setHorizontalSpacing(du.X(12));
-    grid->addLayout(header, 0, 0);
-    grid->addLayout(buttons, 0, 1);
-    grid->addWidget(list_, 1, 0);
-    grid->addWidget(viewArea_, 1, 1);
-    grid->addLayout(statusRow, 2, 0);
-    grid->addLayout(searchRow, 2, 1);
-    grid->setColumnStretch(1, 1);
-    grid->setRowStretch(1, 1);
+    list_->setMinimumWidth(std::max(du.X(277), columnsWidth));
+    LayOutColumns(header, buttons, statusRow, searchRow);
 
     // Tab follows the controls from the view buttons down to the search box.
     QList<QWidget*> order;
@@ -342,6 +348,43 @@ void MainWindow::BuildLayout() {
     for (qsizetype i = 0; i + 1 < order.size(); ++i) {
         setTabOrder(order[i], order[i + 1]);
     }
+}
+
+void MainWindow::LayOutColumns(QBoxLayout* header, WrappingRow* buttons, QBoxLayout* statusRow,
+                               QBoxLayout* searchRow) {
+    // The list with the disk's header above and the status below it, the views with their
+    // buttons above and the search box below them, a divider between the two.
+    const DialogUnits du = UnitsOf(font());
+    auto* listSide = new QWidget;
+    auto* listColumn = new QVBoxLayout(listSide);
+    listColumn->setContentsMargins(0, 0, 0, 0);
+    listColumn->addLayout(header);
+    listColumn->addWidget(list_, 1);
+    listColumn->addLayout(statusRow);
+    auto* viewSide = new QWidget;
+    auto* viewColumn = new QVBoxLayout(viewSide);
+    viewColumn->setContentsMargins(0, 0, 0, 0);
+    viewColumn->addLayout(buttons);
+    viewColumn->addWidget(viewArea_, 1);
+    viewColumn->addLayout(searchRow);
+    viewSide->setMinimumWidth(du.X(120));
+    // The rows beside each other keep level while the buttons take one line.
+    const int top = std::max(header->sizeHint().height(), buttons->sizeHint().height());
+    const int bottom = std::max(statusRow->sizeHint().height(), searchRow->sizeHint().height());
+    header->addStrut(top);
+    buttons->SetLineHeight(top);
+    statusRow->addStrut(bottom);
+    searchRow->addStrut(bottom);
+
+    listSplitter_ = new QSplitter(dialogArea_);
+    listSplitter_->addWidget(listSide);
+    listSplitter_->addWidget(viewSide);
+    listSplitter_->setHandleWidth(du.X(12));
+    listSplitter_->setChildrenCollapsible(false);
+    listSplitter_->setStretchFactor(1, 1);
+    auto* outer = new QVBoxLayout(dialogArea_);
+    outer->setContentsMargins(du.X(7), du.Y(7), du.X(7), du.Y(7));
+    outer->addWidget(listSplitter_);
 }
 
 void MainWindow::BuildMenus() {
@@ -491,6 +534,7 @@ void MainWindow::ConnectEvents() {
     });
     // The design's placeholder text goes at the first key typed.
     search_->installEventFilter(this);
+    pane_->installEventFilter(this);
 }
 
 QWidget* MainWindow::ShownView() const {
@@ -502,6 +546,8 @@ QWidget* MainWindow::ShownView() const {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == pane_ && event->type() == QEvent::HideToParent)
+        GiveBackPaneWidth();
     if (watched == search_ && event->type() == QEvent::FocusIn &&
         search_->text() == "<search term>")
         QTimer::singleShot(0, search_, &QLineEdit::selectAll);
@@ -509,12 +555,31 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::RevealPane() {
-    // The pane opens beside the controls, the window growing by its width where it can.
+    // The pane opens beside the controls. The window grows by the pane's width as far as the
+    // screen has room, and stays on the screen; the views give up the rest of the pane's width.
     if (!pane_->isHidden())
         return;
+    const int paneWidth = paneWidth_ > 0 ? paneWidth_ : pane_->sizeHint().width();
     pane_->show();
-    if (!isMaximized() && !isFullScreen())
-        resize(width() + pane_->sizeHint().width(), height());
+    if (isMaximized() || isFullScreen())
+        return;
+    const QRect area = AvailableArea();
+    const QMargins frame = FrameMargins();
+    const int room = area.width() - frame.left() - frame.right();
+    const int wanted = width() + paneWidth + paneSplitter_->handleWidth();
+    const int grown = std::max(width(), std::min(wanted, room));
+    grownBy_ = grown - width();
+    resize(grown, height());
+    paneSplitter_->setSizes({paneWidth, grown - paneWidth - paneSplitter_->handleWidth()});
+    const QRect framed(frameGeometry().topLeft(), size().grownBy(frame));
+    move(MovedInside(framed, area).topLeft());
+}
+
+void MainWindow::GiveBackPaneWidth() {
+    // Closing the pane takes back what opening it added to the window.
+    if (grownBy_ > 0 && !isMaximized() && !isFullScreen())
+        resize(width() - grownBy_, height());
+    grownBy_ = 0;
 }
 
 void MainWindow::OpenFolder(const QString& folder) {
@@ -542,9 +607,12 @@ void MainWindow::Search() {
 }
 
 void MainWindow::ShowBlockMap() {
+    const bool opening = !blockMap_ || blockMap_->isHidden();
     if (!blockMap_)
         blockMap_ = new BlockMapWindow(*dialog_, this);
     blockMap_->Refresh();
+    if (opening)
+        blockMap_->PlaceBeside(frameGeometry(), AvailableArea(), FrameMargins());
     blockMap_->show();
     blockMap_->raise();
     blockMap_->activateWindow();
@@ -577,6 +645,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         insideCloseEvent_ = false;
     }
     if (endResult_) {
+        if (keepsSettings)
+            SaveSettings();
         dragFolder_.reset();
         event->accept();
     } else {

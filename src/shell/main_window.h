@@ -15,6 +15,7 @@
 #include "viewer/varnello_dlg.h"
 
 class QAction;
+class QBoxLayout;
 class QButtonGroup;
 class QDialog;
 class QLabel;
@@ -23,6 +24,7 @@ class QMimeData;
 class QTemporaryDir;
 class QPushButton;
 class QRadioButton;
+class QSplitter;
 class QTableWidget;
 
 namespace varnello::shell {
@@ -33,6 +35,7 @@ class FindBar;
 class CollectionPane;
 class LineView;
 class PictureView;
+class WrappingRow;
 
 class MainWindow : public QMainWindow, public platform::Window {
     Q_OBJECT
@@ -64,6 +67,9 @@ class MainWindow : public QMainWindow, public platform::Window {
     // The part of the screen the window may open in; the screen's available area when unset.
     // Read by Start().
     std::optional<QRect> availableArea;
+    // The window keeps its size, place, dividers and list columns in the data folder between
+    // runs: read by Start(), written when the window closes. The application sets it.
+    bool keepsSettings = false;
 
     // Address of the contact link in the About box; empty hides it.
     QString contactEmail;
@@ -121,6 +127,8 @@ class MainWindow : public QMainWindow, public platform::Window {
   private:
     void BuildControls();
     void BuildLayout();
+    void LayOutColumns(QBoxLayout* header, WrappingRow* buttons, QBoxLayout* statusRow,
+                       QBoxLayout* searchRow);
     void BuildMenus();
     void ApplyFonts();
     // View > Commodore Characters: the names and text views in a font that draws every
@@ -128,6 +136,13 @@ class MainWindow : public QMainWindow, public platform::Window {
     void UseCommodoreFont(bool on);
     void ConnectEvents();
     void RevealPane();
+    void GiveBackPaneWidth();
+    QRect AvailableArea() const;
+    QMargins FrameMargins() const;
+    // window_settings.cpp
+    QString SettingsFile() const;
+    void RestoreSettings();
+    void SaveSettings() const;
     int RunModal(QDialog& dialog);
     // The view in sight: a line view, the browser view's page, or nullptr.
     QWidget* ShownView() const;
@@ -170,6 +185,10 @@ class MainWindow : public QMainWindow, public platform::Window {
     int drags_ = 0;
     QWidget* dialogArea_ = nullptr;  // the design's controls, right of the collection pane
     CollectionPane* pane_ = nullptr;
+    QSplitter* paneSplitter_ = nullptr;  // the collection pane | the dialog
+    QSplitter* listSplitter_ = nullptr;  // the list's column | the views' column
+    int paneWidth_ = 0;                  // the pane's width when it opens again; 0: its hint
+    int grownBy_ = 0;                    // what opening the pane added to the window's width
 
     int listUpdates_ = 0;
     bool commodoreFont_ = false;

@@ -38,6 +38,7 @@ int CMyVarnelloApp::InitInstance(int argc, char** argv) {
     QGuiApplication::setDesktopFileName("varnello");
 
     MainWindow window(viewer::DialogOptions{});
+    window.keepsSettings = true;
     window.Start();
     window.show();
     if (!line.image.empty()) {

@@ -1,9 +1,12 @@
 // The main window on small and large screens, and the shades of the listing colours.
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 
+#include "shell/collection_pane.h"
 #include "shell/line_view.h"
 #include "shell/main_window.h"
 #include "shell/readable_colour.h"
@@ -13,6 +16,18 @@ using namespace varnello;
 
 class WindowFitTest : public QObject {
     Q_OBJECT
+
+  private:
+    static void VerifyEveryControlInside(const shell::MainWindow& window) {
+        const QRect inside = window.rect();
+        for (QWidget* widget : window.findChildren<QWidget*>()) {
+            if (!widget->isVisible() || widget->isWindow())
+                continue;
+            const QRect rect(widget->mapTo(&window, QPoint(0, 0)), widget->size());
+            QVERIFY2(inside.contains(rect),
+                     qPrintable(widget->objectName() + " " + widget->metaObject()->className()));
+        }
+    }
 
   private slots:
     void contrastRatio() {
@@ -53,13 +68,35 @@ class WindowFitTest : public QObject {
         const QMargins frame(2, 30, 2, 2);
         const QSize wanted(1100, 800);
         const QSize needed(900, 500);
-        QCOMPARE(shell::OpeningSize(wanted, needed, QRect(0, 0, 1920, 1050), frame), wanted);
+        // A large screen: two thirds of it where that is more than the window wants.
+        QCOMPARE(shell::OpeningSize(wanted, needed, QRect(0, 0, 2560, 1410), frame),
+                 QSize(1707, 940));
+        QCOMPARE(shell::OpeningSize(wanted, needed, QRect(0, 0, 1920, 1050), frame),
+                 QSize(1280, 800));
         QCOMPARE(shell::OpeningSize(wanted, needed, QRect(0, 0, 1366, 740), frame),
                  QSize(1100, 708));
         QCOMPARE(shell::OpeningSize(wanted, needed, QRect(0, 0, 1024, 600), frame),
                  QSize(1020, 568));
         // Below what the layout needs the window keeps every control.
         QCOMPARE(shell::OpeningSize(wanted, needed, QRect(0, 0, 800, 480), frame), needed);
+    }
+
+    // A frame is moved the shortest way into the area; a tool window goes right of the main
+    // window, else left, else against the edge with more room, always inside the area.
+    void placesStayInTheArea() {
+        const QRect area(0, 0, 1024, 600);
+        QCOMPARE(shell::MovedInside(QRect(5000, -300, 800, 500), area), QRect(224, 0, 800, 500));
+        QCOMPARE(shell::MovedInside(QRect(-80, 550, 800, 500), area), QRect(0, 100, 800, 500));
+        QCOMPARE(shell::MovedInside(QRect(10, 20, 800, 500), area), QRect(10, 20, 800, 500));
+
+        const QSize tool(260, 400);
+        QCOMPARE(shell::PlaceBeside(QRect(0, 0, 700, 500), tool, area), QPoint(700, 0));
+        QCOMPARE(shell::PlaceBeside(QRect(300, 0, 724, 500), tool, area), QPoint(40, 0));
+        // Level with the main window's top, but not below the area's bottom.
+        QCOMPARE(shell::PlaceBeside(QRect(0, 300, 700, 300), tool, area), QPoint(700, 200));
+        // No room on either side: against the edge beside the wider strip of screen.
+        QCOMPARE(shell::PlaceBeside(QRect(100, 0, 900, 560), tool, area), QPoint(0, 0));
+        QCOMPARE(shell::PlaceBeside(QRect(10, 0, 900, 560), tool, area), QPoint(764, 0));
     }
 
     // Every control lies inside the window, and the window inside the screen's area.
@@ -79,15 +116,7 @@ class WindowFitTest : public QObject {
         QApplication::processEvents();
         QVERIFY(window.width() <= area.width());
         QVERIFY(window.height() + 2 * window.fontMetrics().height() <= area.height());
-        QCOMPARE(window.minimumSize(), window.size());
-        const QRect inside = window.rect();
-        for (QWidget* widget : window.findChildren<QWidget*>()) {
-            if (!widget->isVisible() || widget->isWindow())
-                continue;
-            const QRect rect(widget->mapTo(&window, QPoint(0, 0)), widget->size());
-            QVERIFY2(inside.contains(rect),
-                     qPrintable(widget->objectName() + " " + widget->metaObject()->className()));
-        }
+        VerifyEveryControlInside(window);
         if (area.width() >= 1920) {
             // A whole line of the hex view shows without scrolling sideways.
             window.OpenDroppedFiles({VARNELLO_SAMPLES_DIR "/demo.d64"});
@@ -99,6 +128,47 @@ class WindowFitTest : public QObject {
             QVERIFY(hex->Text().contains(" | "));
             QCOMPARE(hex->horizontalScrollBar()->maximum(), 0);
         }
+        window.dialog().OnClose();
+    }
+
+    // The collection pane takes what room the screen has left and the rest from the views;
+    // closing it gives the window its width back.
+    void paneStaysOnTheScreen_data() {
+        QTest::addColumn<QRect>("area");
+        QTest::newRow("1024x600") << QRect(0, 0, 1024, 600);
+        QTest::newRow("1366x768") << QRect(0, 0, 1366, 768 - 28);
+    }
+
+    void paneStaysOnTheScreen() {
+        QFETCH(QRect, area);
+        shell::MainWindow window({});
+        window.availableArea = area;
+        window.Start();
+        window.move(area.right() - window.width(), area.top());  // against the right edge
+        window.show();
+        window.OpenDroppedFiles({VARNELLO_SAMPLES_DIR "/demo.d64"});
+        QApplication::processEvents();
+        const int width = window.width();
+
+        auto* search = static_cast<QLineEdit*>(window.control(viewer::IDC_SEARCH));
+        search->setText("re");
+        window.Search();
+        QApplication::processEvents();
+        shell::CollectionPane* pane = window.collectionPane();
+        QVERIFY(pane->isVisible());
+        QVERIFY(area.contains(window.frameGeometry()));
+        QVERIFY(pane->width() >= 200);
+        VerifyEveryControlInside(window);
+
+        QTest::mouseClick(pane->findChild<QPushButton*>(), Qt::LeftButton);
+        QApplication::processEvents();
+        QVERIFY(!pane->isVisible());
+        QCOMPARE(window.width(), width);
+
+        window.OpenFolder(VARNELLO_SAMPLES_DIR);
+        QApplication::processEvents();
+        QVERIFY(area.contains(window.frameGeometry()));
+        VerifyEveryControlInside(window);
         window.dialog().OnClose();
     }
 };

@@ -40,6 +40,8 @@ class WindowHarness {
     explicit WindowHarness(viewer::DialogOptions options = {})
         : window(std::make_unique<shell::MainWindow>(std::move(options))) {
         window->modalHook = [this](QDialog& dialog) { Respond(dialog); };
+        // A laptop's screen, with room for the collection pane beside the window.
+        window->availableArea = QRect(0, 0, 1366, 740);
         window->Start();
         window->show();
         QApplication::processEvents();
