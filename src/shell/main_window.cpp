@@ -133,7 +133,9 @@ void MainWindow::Start() {
         2 * hex->frameWidth() + hex->verticalScrollBar()->sizeHint().width();
     const QMargins margins = dialogArea_->layout()->contentsMargins();
     const int beside = list_->minimumWidth() + margins.left() + margins.right() + du.X(12);
-    const QSize wanted(std::max(du.X(613), beside + hexLine),
+    // The view buttons on one line, as wide as the template's or a hex line, whichever is more.
+    const int views = std::max(hexLine, viewButtonRow_->sizeHint().width());
+    const QSize wanted(std::max(du.X(613), beside + views),
                        du.Y(443) + menuBar()->sizeHint().height());
     const QSize opening = OpeningSize(wanted, minimumSizeHint(), AvailableArea(), FrameMargins());
     resize(opening);
@@ -324,7 +326,8 @@ void MainWindow::BuildLayout() {
     searchRow->setSpacing(0);
     addCaption(searchRow, "Search:");
     searchRow->addWidget(search_, 1);
-    searchRow->addSpacing(du.X(76));
+    // The gap right of the box gives way first in a narrow window.
+    searchRow->addSpacerItem(new QSpacerItem(du.X(76), 0, QSizePolicy::Maximum));
 
     // Wide enough for the visible columns whatever the font's dialog units come to.
     int columnsWidth = 2 * list_->frameWidth() + list_->verticalScrollBar()->sizeHint().width();
@@ -373,6 +376,7 @@ void MainWindow::LayOutColumns(QBoxLayout* header, WrappingRow* buttons, QBoxLay
     const int bottom = std::max(statusRow->sizeHint().height(), searchRow->sizeHint().height());
     header->addStrut(top);
     buttons->SetLineHeight(top);
+    viewButtonRow_ = buttons;
     statusRow->addStrut(bottom);
     searchRow->addStrut(bottom);
 

@@ -187,8 +187,9 @@ class MainWindow : public QMainWindow, public platform::Window {
     CollectionPane* pane_ = nullptr;
     QSplitter* paneSplitter_ = nullptr;  // the collection pane | the dialog
     QSplitter* listSplitter_ = nullptr;  // the list's column | the views' column
-    int paneWidth_ = 0;                  // the pane's width when it opens again; 0: its hint
-    int grownBy_ = 0;                    // what opening the pane added to the window's width
+    WrappingRow* viewButtonRow_ = nullptr;
+    int paneWidth_ = 0;  // the pane's width when it opens again; 0: its hint
+    int grownBy_ = 0;    // what opening the pane added to the window's width
 
     int listUpdates_ = 0;
     bool commodoreFont_ = false;
