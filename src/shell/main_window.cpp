@@ -399,7 +399,7 @@ void MainWindow::ApplyFonts() {
     list_->setFont(listFont);
     list_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     list_->verticalHeader()->setDefaultSectionSize(QFontMetrics(listFont).height() + 4);
-    const QFont text = RequestedFont("Consolas", 11, QFontDatabase::FixedFont);
+    const QFont text = TextFont();
     for (const auto& [id, view] : textViews_) {
         view->setFont(text);
     }
@@ -410,8 +410,7 @@ void MainWindow::UseCommodoreFont(bool on) {
     if (on == commodoreFont_)
         return;
     commodoreFont_ = on;
-    const QFont text =
-        on ? CommodoreFont() : RequestedFont("Consolas", 11, QFontDatabase::FixedFont);
+    const QFont text = on ? CommodoreFont() : TextFont();
     for (const int id : {IDC_HEX_TEXT, IDC_PETSCII_TEXT, IDC_SCRCODE_TEXT}) {
         textViews_.at(id)->setFont(text);
     }
