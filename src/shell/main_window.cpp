@@ -37,6 +37,7 @@
 #include "shell/explorer.h"
 #include "shell/file_list.h"
 #include "shell/find_bar.h"
+#include "shell/first_paint.h"
 #include "shell/fonts.h"
 #include "shell/line_view.h"
 #include "shell/picture_view.h"
@@ -103,7 +104,8 @@ QLabel* SunkenLabel(const QString& text, Qt::Alignment alignment, QWidget* paren
 MainWindow::MainWindow(DialogOptions options, QWidget* parent)
     : QMainWindow(parent), contactEmail(VARNELLO_CONTACT_EMAIL) {
     setWindowTitle("Varnello");
-    setWindowIcon(QIcon(":/varnello.svg"));
+    // Drawing the icon loads the SVG renderer, which the first frame can do without.
+    AfterFirstPaint(*this, [this] { setWindowIcon(QIcon(":/varnello.svg")); });
     setAcceptDrops(true);
     BuildControls();
     BuildLayout();
