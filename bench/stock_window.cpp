@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
     layout->addWidget(table);
     layout->addWidget(browser, 1);
     window.setCentralWidget(central);
-    window.resize(900, 600);
+    // About the size varnello opens at on a 1366 x 768 screen: the same pixels to paint.
+    window.resize(1024, 768);
 
     QuitOnFirstPaint quitter;
     window.installEventFilter(&quitter);
