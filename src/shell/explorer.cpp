@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QTextBrowser>
 #include <QUrl>
+#include <QWindow>
 
 #include "shell/line_view.h"
 #include "shell/listing_text.h"
@@ -58,7 +59,20 @@ QString CExplorer1::PlainText() {
 }
 
 void CExplorer1::showEvent(QShowEvent* event) {
-    RenderPending();
+    // While the window is not yet on the screen, the page waits for the events already queued:
+    // an image opened at start replaces the instructions before they are laid out.
+    const QWindow* shown = window()->windowHandle();
+    if (shown != nullptr && shown->isExposed()) {
+        RenderPending();
+    } else {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (isVisible())
+                    RenderPending();
+            },
+            Qt::QueuedConnection);
+    }
     QStackedWidget::showEvent(event);
 }
 

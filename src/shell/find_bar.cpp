@@ -42,7 +42,6 @@ FindBar::FindBar(std::function<QWidget*()> shownView, QWidget* parent)
       count_(new QLabel(this)) {
     field_->setPlaceholderText(tr("Find in view"));
     field_->setAccessibleName(tr("Find in view"));
-    field_->setClearButtonEnabled(true);
     field_->installEventFilter(this);
     count_->setTextFormat(Qt::PlainText);
     // Room for "9999 of 99999" so that the bar does not jump as the count changes.
@@ -88,6 +87,8 @@ void FindBar::Watch(QWidget* view) {
 }
 
 void FindBar::Open() {
+    // Enabled when the bar first opens: loading the button's icon would slow the start.
+    field_->setClearButtonEnabled(true);
     show();
     field_->setFocus(Qt::ShortcutFocusReason);
     field_->selectAll();

@@ -264,7 +264,17 @@ void LineView::UpdateScrollBars() {
 
 void LineView::FontChanged() {
     const QFontMetrics metrics(font());
-    charWidth_ = std::max(1, metrics.horizontalAdvance(u'M'));
+    // A cell is as wide as the widest printable ASCII character: in a proportional font the
+    // columns still line up, each character drawn in a cell of its own.
+    int widest = 1;
+    int narrowest = INT_MAX;
+    for (char16_t c = 0x20; c < 0x7F; ++c) {
+        const int advance = metrics.horizontalAdvance(QChar(c));
+        widest = std::max(widest, advance);
+        narrowest = std::min(narrowest, advance);
+    }
+    charWidth_ = widest;
+    evenAscii_ = narrowest == widest;
     lineHeight_ = std::max(1, metrics.lineSpacing());
     ascent_ = metrics.ascent();
     layoutValid_ = false;
@@ -378,12 +388,13 @@ bool LineView::ReverseAt(int offset, int* end) const {
 
 void LineView::DrawPiece(QPainter& painter, QPoint at, const QString& piece) const {
     // Text beyond ASCII may hold a glyph wider than a cell (a fixed-pitch font's double-width
-    // symbols); then each character is drawn in its own cell, a wide one narrowed to fit.
+    // symbols), and a proportional font has characters of every width; then each character is
+    // drawn in its own cell, a wide one narrowed to fit.
     const bool ascii =
         std::all_of(piece.begin(), piece.end(), [](QChar c) { return c.unicode() < 0x80; });
     const QFontMetrics metrics(font());
     const int cells = ColumnOfPiece(piece);
-    if (ascii || metrics.horizontalAdvance(piece) == cells * charWidth_) {
+    if (evenAscii_ && (ascii || metrics.horizontalAdvance(piece) == cells * charWidth_)) {
         painter.drawText(at, piece);
         return;
     }

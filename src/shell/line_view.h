@@ -1,6 +1,7 @@
-// A read-only text view for megabytes of text in a fixed-pitch font: it lays out and paints only
-// the lines in sight. Text can be selected with the mouse and the keyboard and copied exactly;
-// long lines wrap or scroll sideways; runs of the text can carry their own colour.
+// A read-only text view for megabytes of text on a grid of character cells (a proportional font
+// keeps the grid too): it lays out and paints only the lines in sight. Text can be selected with
+// the mouse and the keyboard and copied exactly; long lines wrap or scroll sideways; runs of the
+// text can carry their own colour.
 //
 // Setting the text is cheap: the view keeps the bytes it was given and decodes them the first
 // time it is shown, so hidden views cost nothing until the user picks them.
@@ -146,6 +147,7 @@ class LineView : public QAbstractScrollArea {
     mutable int widestRow_ = 0;  // in columns
 
     int charWidth_ = 8;
+    bool evenAscii_ = true;  // every printable ASCII character is one cell wide
     int lineHeight_ = 16;
     int ascent_ = 12;
     static constexpr int kMargin = 4;

@@ -37,6 +37,7 @@
 #include "shell/explorer.h"
 #include "shell/file_list.h"
 #include "shell/find_bar.h"
+#include "shell/first_paint.h"
 #include "shell/fonts.h"
 #include "shell/line_view.h"
 #include "shell/picture_view.h"
@@ -104,7 +105,8 @@ QLabel* SunkenLabel(const QString& text, Qt::Alignment alignment, QWidget* paren
 MainWindow::MainWindow(DialogOptions options, QWidget* parent)
     : QMainWindow(parent), contactEmail(VARNELLO_CONTACT_EMAIL) {
     setWindowTitle("Varnello");
-    setWindowIcon(QIcon(":/varnello.svg"));
+    // Drawing the icon loads the SVG renderer, which the first frame can do without.
+    AfterFirstPaint(*this, [this] { setWindowIcon(QIcon(":/varnello.svg")); });
     setAcceptDrops(true);
     BuildControls();
     BuildLayout();
@@ -446,7 +448,7 @@ void MainWindow::ApplyFonts() {
     list_->setFont(listFont);
     list_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     list_->verticalHeader()->setDefaultSectionSize(QFontMetrics(listFont).height() + 4);
-    const QFont text = RequestedFont("Consolas", 11, QFontDatabase::FixedFont);
+    const QFont text = TextFont();
     for (const auto& [id, view] : textViews_) {
         view->setFont(text);
     }
@@ -457,8 +459,7 @@ void MainWindow::UseCommodoreFont(bool on) {
     if (on == commodoreFont_)
         return;
     commodoreFont_ = on;
-    const QFont text =
-        on ? CommodoreFont() : RequestedFont("Consolas", 11, QFontDatabase::FixedFont);
+    const QFont text = on ? CommodoreFont() : TextFont();
     for (const int id : {IDC_HEX_TEXT, IDC_PETSCII_TEXT, IDC_SCRCODE_TEXT}) {
         textViews_.at(id)->setFont(text);
     }

@@ -583,6 +583,8 @@ int RunBlockMapWindowTests(int argc, char** argv);
 int RunPictureViewTests(int argc, char** argv);
 int RunCommodoreCharsTests(int argc, char** argv);
 int RunWindowSettingsTests(int argc, char** argv);
+int RunFontTests(int argc, char** argv);
+int RunFirstPaintTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
     // Nothing a test does reaches the user's own data folder.
@@ -596,7 +598,8 @@ int main(int argc, char** argv) {
            RunFindBarTests(argc, argv) + RunSaveDragTests(argc, argv) +
            RunCollectionTests(argc, argv) + RunBlockMapWindowTests(argc, argv) +
            RunCommodoreCharsTests(argc, argv) + RunPictureViewTests(argc, argv) +
-           RunWindowSettingsTests(argc, argv);
+           RunWindowSettingsTests(argc, argv) + RunFontTests(argc, argv) +
+           RunFirstPaintTests(argc, argv);
 }
 
 #include "main_window_test.moc"
