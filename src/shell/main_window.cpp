@@ -347,7 +347,7 @@ void MainWindow::BuildLayout() {
 void MainWindow::BuildMenus() {
     // One access key an item, none twice in a menu; the shortcuts are the usual ones.
     const auto add = [this](QMenu* menu, int id, const char* text, auto handler,
-                            QKeySequence keys = {}) {
+                            const QKeySequence& keys = {}) {
         QAction* action = menu->addAction(text);
         action->setShortcut(keys);
         connect(action, &QAction::triggered, this, [this, handler] { ((*dialog_).*handler)(); });

@@ -67,9 +67,9 @@ const std::string_view InstructionsPage = R"(<!DOCTYPE html>
 	<p>Turbo Macro Pro sources are shown as text in the PETSCII view. Varnello runs a converter program named tmpview when one is on your PATH, and otherwise decodes the sources itself.</p>
 	<h3>Added in this version</h3>
 	<ul>
-		<li>More formats: D64, D71, D81, D80, D82, G64, G71, X64, NIB, T64, Lynx, PC64 (P00), loose PRG files, CMD D1M, D2M, D4M and DNP, GEOS Convert files, ARC/SDA, Arkive, LBR and Zipcode</li>
+		<li>Every format read: D64, D71, D81, D80, D82, G64, G71, X64, NIB, T64, Lynx, PC64 (P00), loose PRG files, CMD D1M, D2M, D4M and DNP, GEOS Convert files, ARC/SDA, Arkive, LBR and Zipcode</li>
 		<li>Folders of images (File&rarr;Open Folder) and images inside zip, 7z, tar, gz, bz2, xz and LHA archives</li>
-		<li>The search box finds file names across every image of the folder open</li>
+		<li>The search box finds file names in the open image, or across every image of the folder open</li>
 		<li>Find in a view with CTRL+F</li>
 		<li>File&rarr;Save File As and File&rarr;Save View As write a file or a view out of the image</li>
 		<li>View&rarr;Block Map shows which blocks of the disk are used</li>
