@@ -376,6 +376,7 @@ Container ReadPrg(std::span<const uint8_t> file, std::string_view fileName) {
         name.push_back(static_cast<uint8_t>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c));
     ContainerEntry entry;
     entry.name = PaddedName(name);
+    entry.hostName = base;
     entry.type = 0x82;
     entry.dataLength = file.size();
     FinishEntry(entry, file);

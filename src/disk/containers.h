@@ -63,6 +63,9 @@ struct ContainerEntry {
     uint8_t geosType = 0;  // GEOS Convert file: the GEOS file type of its directory entry
     // An ARC entry, whose stored bytes are decoded on reading.
     std::optional<ArcCoding> arc;
+    // A loose program file: its host file's name without ".prg", as typed. `name` holds the
+    // first 16 characters as PETSCII, for the formats that keep a Commodore name.
+    std::string hostName;
 };
 
 // What a Lynx directory got wrong. Its files are listed all the same, as the archive holds them.

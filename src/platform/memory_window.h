@@ -38,13 +38,17 @@ class MemoryWindow : public Window {
     void ShowPage(std::string html) override;
     void ShowListing(StyledListing listing) override { listing_ = std::move(listing); }
     void ShowPicture(RgbPicture picture) override { picture_ = std::move(picture); }
-    void ListDeleteAllItems() override { rows_.clear(); }
+    void ListDeleteAllItems() override {
+        rows_.clear();
+        sortColumn_ = -1;
+    }
     void ListInsertItem(int index, const std::string& text) override;
     void ListSetItemText(int index, int column, const std::string& text) override;
     std::string ListItemText(int index, int column) const override;
     int ListItemCount() const override { return static_cast<int>(rows_.size()); }
     int ListSelectionMark() const override { return selectionMark_; }
     void ListSetSelectionMark(int index) override { selectionMark_ = index; }
+    void ListShowSortColumn(int column) override { sortColumn_ = column; }
     std::optional<std::string> OpenFileDialog(const std::string& title, const std::string& filter,
                                               const std::string& folder) override;
     std::optional<std::string> SaveFileDialog(const std::string& title, const std::string& filter,
@@ -95,6 +99,8 @@ class MemoryWindow : public Window {
     bool IsEnabled(int id) const { return enabled_.count(id) > 0; }
     bool IsChecked(int id) const { return checked_.count(id) > 0; }
     bool IsMenuItemEnabled(int id) const { return disabledMenuItems_.count(id) == 0; }
+    // The column the list says its rows are sorted by; -1 for none.
+    int sortColumn() const { return sortColumn_; }
 
   private:
     Answerer answerer_;
@@ -119,6 +125,7 @@ class MemoryWindow : public Window {
     std::optional<int> endResult_;
     std::vector<std::vector<std::string>> rows_;
     int selectionMark_ = -1;
+    int sortColumn_ = -1;
     std::vector<Message> messages_;
 };
 

@@ -48,6 +48,9 @@ class Window : public MessageBoxHost {
     virtual int ListItemCount() const = 0;
     virtual int ListSelectionMark() const = 0;  // -1 when no row is selected
     virtual void ListSetSelectionMark(int index) = 0;
+    // Marks the column whose header the rows are sorted by, ascending; -1 when they stand in
+    // directory order. Deleting every row clears the mark.
+    virtual void ListShowSortColumn(int column) = 0;
 
     // Modal dialogs. The open-file dialog takes a filter of "Description|patterns|...||" pairs
     // (patterns separated by ';') and returns the chosen path, or nothing when cancelled. It

@@ -188,8 +188,6 @@ void MainWindow::BuildControls() {
     startAddress_->setEnabled(false);
     search_->setEnabled(false);
 
-    enterButton_ = new QPushButton("Button1", central);
-    enterButton_->hide();
     revert_ = new QPushButton("Revert", central);
     revert_->setAutoDefault(false);
 
@@ -215,6 +213,9 @@ void MainWindow::BuildControls() {
     header->setSectionsClickable(true);
     header->setHighlightSections(false);
     header->setStretchLastSection(false);
+    // The dialog sorts the rows itself; the header only shows by which column.
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(-1, Qt::AscendingOrder);
     for (int c = 0; c < kColumnCount; ++c) {
         auto* item = new QTableWidgetItem(kColumns[c].header);
         item->setTextAlignment(kColumns[c].alignment | Qt::AlignVCenter);
@@ -257,12 +258,12 @@ void MainWindow::BuildControls() {
     controls_[IDC_DISK_ID] = diskId_;
     controls_[IDC_BLOCKS_FREE] = blocksFree_;
     controls_[IDC_START_ADDRESS] = startAddress_;
-    controls_[IDC_ENTER_BUTTON] = enterButton_;
     controls_[IDC_REVERT] = revert_;
     controls_[IDC_SEARCH] = search_;
     for (const auto& [id, widget] : controls_) {
         widget->setObjectName(QString::number(id));
     }
+    NameForAssistiveTools();
 }
 
 void MainWindow::BuildLayout() {
@@ -321,7 +322,6 @@ void MainWindow::BuildLayout() {
     statusRow->addSpacing(du.X(4));
     statusRow->addWidget(status_, 1);
     statusRow->addWidget(revert_);
-    statusRow->addWidget(enterButton_);
     revert_->setFixedWidth(du.X(50));
 
     auto* searchRow = new QHBoxLayout;
@@ -394,16 +394,22 @@ void MainWindow::LayOutColumns(QBoxLayout* header, WrappingRow* buttons, QBoxLay
 }
 
 void MainWindow::BuildMenus() {
-    const auto add = [this](QMenu* menu, int id, const char* text, auto handler) {
+    // One access key an item, none twice in a menu; the shortcuts are the usual ones.
+    const auto add = [this](QMenu* menu, int id, const char* text, auto handler,
+                            const QKeySequence& keys = {}) {
         QAction* action = menu->addAction(text);
+        action->setShortcut(keys);
         connect(action, &QAction::triggered, this, [this, handler] { ((*dialog_).*handler)(); });
         actions_[id] = action;
         return action;
     };
     QMenu* file = menuBar()->addMenu("&File");
     add(file, ID_FILE_NEW, "&New", &CMyVarnelloDlg::OnFileNew);
-    add(file, ID_FILE_OPEN, "&Open", &CMyVarnelloDlg::OnFileOpen);
-    connect(file->addAction("Open &Folder…"), &QAction::triggered, this, [this] {
+    add(file, ID_FILE_OPEN, "&Open", &CMyVarnelloDlg::OnFileOpen, Qt::CTRL | Qt::Key_O);
+    QAction* openFolder = file->addAction("Open &Folder…");
+    openFolder->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_O);
+    actions_[ID_FILE_OPEN_FOLDER] = openFolder;
+    connect(openFolder, &QAction::triggered, this, [this] {
         QFileDialog dialog(this, "Open Folder",
                            pane_->HasCollection() ? pane_->folder() : QDir::homePath());
         dialog.setFileMode(QFileDialog::Directory);
@@ -415,10 +421,12 @@ void MainWindow::BuildMenus() {
     });
     recentMenu_ = file->addMenu("&Recent Images");
     recentMenu_->setEnabled(false);
-    add(file, ID_FILE_CLOSE, "&Close", &CMyVarnelloDlg::OnFileClose);
-    add(file, ID_FILE_SAVE_FILE_AS, "Save &File As...", &CMyVarnelloDlg::OnSaveFileAs);
-    add(file, ID_FILE_SAVE_VIEW_AS, "Save &View As...", &CMyVarnelloDlg::OnSaveViewAs);
-    add(file, ID_FILE_EXIT, "E&xit", &CMyVarnelloDlg::OnFileExit);
+    add(file, ID_FILE_CLOSE, "&Close", &CMyVarnelloDlg::OnFileClose, Qt::CTRL | Qt::Key_W);
+    add(file, ID_FILE_SAVE_FILE_AS, "&Save File As...", &CMyVarnelloDlg::OnSaveFileAs,
+        Qt::CTRL | Qt::Key_S);
+    add(file, ID_FILE_SAVE_VIEW_AS, "Save &View As...", &CMyVarnelloDlg::OnSaveViewAs,
+        Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+    add(file, ID_FILE_EXIT, "E&xit", &CMyVarnelloDlg::OnFileExit, Qt::CTRL | Qt::Key_Q);
     QMenu* view = menuBar()->addMenu("&View");
     add(view, ID_VIEW_COMMODORE_CHARS, "&Commodore Characters", &CMyVarnelloDlg::OnCommodoreChars)
         ->setCheckable(true);
@@ -435,9 +443,11 @@ void MainWindow::BuildMenus() {
     }
     view->addSeparator();
     actions_[ID_VIEW_BLOCK_MAP] = view->addAction("&Block Map", this, &MainWindow::ShowBlockMap);
-    QMenu* tokens = menuBar()->addMenu("BASIC Tokens");
-    add(tokens, ID_EPYX_BASIC, "Epyx BASIC", &CMyVarnelloDlg::OnEpyxBasic)->setCheckable(true);
+    QMenu* tokens = menuBar()->addMenu("BASIC &Tokens");
+    add(tokens, ID_EPYX_BASIC, "&Epyx BASIC", &CMyVarnelloDlg::OnEpyxBasic)->setCheckable(true);
     QMenu* help = menuBar()->addMenu("&Help");
+    add(help, ID_HELP_INSTRUCTIONS, "&Instructions", &CMyVarnelloDlg::OnHelpInstructions,
+        QKeySequence(Qt::Key_F1));
     // The one About item: a window manager's window menu takes no items from the program, and
     // a second About beside this one would share its access key.
     add(help, ID_HELP_ABOUT, "&About", &CMyVarnelloDlg::OnHelpAbout);
@@ -488,7 +498,6 @@ void MainWindow::ConnectEvents() {
     connect(viewButtons_, &QButtonGroup::idClicked, this,
             [this](int id) { dialog_->OnViewButton(id); });
     connect(revert_, &QPushButton::clicked, this, [this] { dialog_->OnRevert(); });
-    connect(enterButton_, &QPushButton::clicked, this, [this] { dialog_->OnEnterKey(); });
     // Queued: opening a sub-directory refills the list the double-click came from.
     connect(
         list_, &QTableWidget::cellDoubleClicked, this,
@@ -498,8 +507,9 @@ void MainWindow::ConnectEvents() {
         },
         Qt::QueuedConnection);
 
-    // Enter anywhere in the window goes to the hidden default button, except in the search box,
-    // the collection pane and the find field. Escape stops a search and closes the find bar.
+    // Enter anywhere in the window is the dialog's Enter key (its hidden default button), except
+    // in the search box, the collection pane and the find field. Escape stops a search and
+    // closes the find bar.
     for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
         connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, [this] {
             if (focusWidget() == search_)
@@ -507,7 +517,7 @@ void MainWindow::ConnectEvents() {
             else if (pane_->isAncestorOf(focusWidget()))
                 pane_->ChooseCurrent();
             else
-                enterButton_->click();
+                dialog_->OnEnterKey();
         });
     }
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this] {
@@ -537,8 +547,6 @@ void MainWindow::ConnectEvents() {
                 list_->setCurrentCell(static_cast<int>(i), 0);
         }
     });
-    // The design's placeholder text goes at the first key typed.
-    search_->installEventFilter(this);
     pane_->installEventFilter(this);
 }
 
@@ -553,9 +561,6 @@ QWidget* MainWindow::ShownView() const {
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == pane_ && event->type() == QEvent::HideToParent)
         GiveBackPaneWidth();
-    if (watched == search_ && event->type() == QEvent::FocusIn &&
-        search_->text() == "<search term>")
-        QTimer::singleShot(0, search_, &QLineEdit::selectAll);
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -597,8 +602,8 @@ void MainWindow::OpenFolder(const QString& folder) {
 }
 
 void MainWindow::Search() {
-    const QString text = search_->text();
-    if (text.isEmpty() || text == "<search term>")
+    const QString text = QString::fromStdString(SearchTermOf(search_->text().toStdString()));
+    if (text.isEmpty())
         return;
     if (pane_->HasCollection()) {
         pane_->SearchCollection(text);

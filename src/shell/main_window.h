@@ -108,6 +108,7 @@ class MainWindow : public QMainWindow, public platform::Window {
     int ListItemCount() const override;
     int ListSelectionMark() const override;
     void ListSetSelectionMark(int index) override;
+    void ListShowSortColumn(int column) override;
     std::optional<std::string> OpenFileDialog(const std::string& title, const std::string& filter,
                                               const std::string& folder) override;
     std::optional<std::string> SaveFileDialog(const std::string& title, const std::string& filter,
@@ -130,6 +131,8 @@ class MainWindow : public QMainWindow, public platform::Window {
     void LayOutColumns(QBoxLayout* header, WrappingRow* buttons, QBoxLayout* statusRow,
                        QBoxLayout* searchRow);
     void BuildMenus();
+    // Names the controls whose captions do not say what they are, for screen readers.
+    void NameForAssistiveTools();
     void ApplyFonts();
     // View > Commodore Characters: the names and text views in a font that draws every
     // character of the machine, or the usual fonts.
@@ -168,7 +171,6 @@ class MainWindow : public QMainWindow, public platform::Window {
     QLabel* status_ = nullptr;
     QLineEdit* startAddress_ = nullptr;
     QLineEdit* search_ = nullptr;
-    QPushButton* enterButton_ = nullptr;
     QPushButton* revert_ = nullptr;
     QButtonGroup* viewButtons_ = nullptr;
     QTableWidget* list_ = nullptr;

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -22,6 +23,7 @@
 #include "shell/picture_view.h"
 #include "shell/rename_dlg.h"
 #include "shell/reverse_text_delegate.h"
+#include "viewer/collection_search.h"
 
 namespace varnello::shell {
 
@@ -116,7 +118,13 @@ void MainWindow::SetControlText(int id, std::string text) {
         // A label has no reverse video: its characters are drawn plain.
         label->setText(ToQString(platform::WithoutReverseMarks(text)));
     } else if (auto* edit = qobject_cast<QLineEdit*>(control(id))) {
-        edit->setText(ToQString(text));
+        // The search box's cue is shown greyed, never as text the user has to delete.
+        if (id == IDC_SEARCH && text == kSearchCue) {
+            edit->clear();
+            edit->setPlaceholderText(ToQString(text));
+        } else {
+            edit->setText(ToQString(text));
+        }
     } else if (auto* button = qobject_cast<QAbstractButton*>(control(id))) {
         button->setText(ToQString(text));
     }
@@ -188,7 +196,8 @@ void MainWindow::ShowPicture(platform::RgbPicture picture) {
 void MainWindow::ListDeleteAllItems() {
     ListUpdate update(listUpdates_);
     list_->setRowCount(0);
-    RefreshBlockMapSoon();  // another directory, or the rows sorted
+    ListShowSortColumn(-1);  // rows put back say their order again
+    RefreshBlockMapSoon();   // another directory, or the rows sorted
 }
 
 void MainWindow::ListInsertItem(int index, const std::string& text) {
@@ -238,6 +247,10 @@ void MainWindow::ListSetSelectionMark(int index) {
     } else {
         list_->setCurrentCell(index, 0);
     }
+}
+
+void MainWindow::ListShowSortColumn(int column) {
+    list_->horizontalHeader()->setSortIndicator(column, Qt::AscendingOrder);
 }
 
 std::optional<std::string> MainWindow::OpenFileDialog(const std::string& title,

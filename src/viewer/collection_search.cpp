@@ -14,6 +14,10 @@ std::vector<std::string> FindImages(const std::vector<std::string>& paths,
     return OnePathPerZipcodePack(platform::FindFiles(paths, IsCollectionName, problems));
 }
 
+std::string SearchTermOf(std::string_view text) {
+    return text == kSearchCue ? std::string() : std::string(text);
+}
+
 std::string SearchPattern(std::string_view text) {
     if (text.find_first_of("*?") != std::string_view::npos)
         return std::string(text);

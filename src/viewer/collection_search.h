@@ -27,6 +27,13 @@ class ReadAnyway : public ImageEvents {
     bool Report(const ImageEvent& event) override { return IsQuestion(event.outcome); }
 };
 
+// The search box's first text: a cue to type a term, not a term. The window shows it greyed,
+// as a placeholder, in an empty box.
+constexpr std::string_view kSearchCue = "<search term>";
+
+// What a search of the box's `text` looks for: nothing for the cue.
+std::string SearchTermOf(std::string_view text);
+
 // The pattern a search box's text stands for: text with a `*` or a `?` is a pattern of its own;
 // plain text matches anywhere in a name.
 std::string SearchPattern(std::string_view text);

@@ -103,6 +103,10 @@ std::string CMyVarnelloDlg::ShownFileName(const DirRow& row) const {
     if (!m_bCommodoreChars || row.entry < 0 ||
         static_cast<size_t>(row.entry) >= m_directory->entries.size())
         return plain;
+    // A loose program file's host name is no PETSCII: it is drawn as typed.
+    if (const auto& stored = m_directory->entries[static_cast<size_t>(row.entry)].stored;
+        stored && !stored->hostName.empty())
+        return plain;
     // Padding is left out wherever it stands, as in the plain name.
     std::vector<uint8_t> name;
     for (const uint8_t byte : m_directory->entries[static_cast<size_t>(row.entry)].name) {

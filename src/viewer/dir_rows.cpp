@@ -11,7 +11,7 @@ namespace {
 using platform::AppendUtf8;
 using platform::Format;
 
-constexpr const char* kKindNames[5] = {"del", "seq", "prg", "usr", "rel"};
+constexpr const char* kKindNames[6] = {"del", "seq", "prg", "usr", "rel", "cbm"};
 
 constexpr const char* kGeosTypeNames[15] = {
     "",                       // 0: not a GEOS file
@@ -58,7 +58,7 @@ std::string TypeText(const disk::DirectoryEntry& entry) {
     const uint8_t type = entry.type;
     const int kind = type & 7;
     // A native partition's sub-directories; type 6 means nothing on other disks.
-    const char* name = entry.nativeDirectory ? "dir" : kind < 5 ? kKindNames[kind] : nullptr;
+    const char* name = entry.nativeDirectory ? "dir" : kind < 6 ? kKindNames[kind] : nullptr;
     if (name == nullptr)
         return "?";
     const char* locked = (type & 0x40) ? "<" : "";
@@ -80,7 +80,10 @@ std::string FileNameText(std::span<const uint8_t> name, const char32_t* table) {
 DirRow FormatDirEntry(const disk::DirectoryEntry& entry, bool geosDisk) {
     DirRow row;
     row.text[kColumnSize] = Format("%4d", entry.blocks);
-    row.text[kColumnFileName] = FileNameText(entry.name, NameTable(geosDisk));
+    // A loose program file is listed under its host file's name, which is no PETSCII.
+    row.text[kColumnFileName] = entry.stored && !entry.stored->hostName.empty()
+                                    ? entry.stored->hostName
+                                    : FileNameText(entry.name, NameTable(geosDisk));
     row.text[kColumnType] = TypeText(entry);
     if (entry.loadAddress)
         row.text[kColumnStart] = Format("%6d ($%04X)", *entry.loadAddress, *entry.loadAddress);

@@ -4,6 +4,12 @@
 
 namespace varnello::viewer {
 
+namespace {
+
+constexpr std::string_view kAddedHeading = "\t<h3>Added in this version</h3>";
+
+}  // namespace
+
 const std::string_view InstructionsPage = R"(<!DOCTYPE html>
 <html lang="en">
 <head>
@@ -37,7 +43,7 @@ const std::string_view InstructionsPage = R"(<!DOCTYPE html>
 		<li>Turbo Macro Pro sources, as text (see the note at the end)</li>
 		<li>Word processor and text documents</li>
 	</ul>
-	<p>Files can only be viewed, you can not edit or save files.</p>
+	<p>Files can be viewed and saved out of an image; disk images are never changed.</p>
 	<p>Spreadsheet and database files are not parsed; their text can still be read in the Hex, PETSCII or ScrCode view. GEOS applications and GEOS files are not parsed either: only their file information is shown.</p>
 	<h3>USAGE:</h3>
 	<p>Open a disk image with File&rarr;New, or drop the image file onto this window. The files on the disk are listed in the left pane.</p>
@@ -59,6 +65,18 @@ const std::string_view InstructionsPage = R"(<!DOCTYPE html>
 	<p>To display these instruction again, select <i>File&rarr;Close </i>from the menu.</p>
 	<h3>Note: Turbo Macro Pro files</h3>
 	<p>Turbo Macro Pro sources are shown as text in the PETSCII view. Varnello runs a converter program named tmpview when one is on your PATH, and otherwise decodes the sources itself.</p>
+	<h3>Added in this version</h3>
+	<ul>
+		<li>Every format read: D64, D71, D81, D80, D82, G64, G71, X64, NIB, T64, Lynx, PC64 (P00), loose PRG files, CMD D1M, D2M, D4M and DNP, GEOS Convert files, ARC/SDA, Arkive, LBR and Zipcode</li>
+		<li>Folders of images (File&rarr;Open Folder) and images inside zip, 7z, tar, gz, bz2, xz and LHA archives</li>
+		<li>The search box finds file names in the open image, or across every image of the folder open</li>
+		<li>Find in a view with CTRL+F</li>
+		<li>File&rarr;Save File As and File&rarr;Save View As write a file or a view out of the image</li>
+		<li>View&rarr;Block Map shows which blocks of the disk are used</li>
+		<li>View&rarr;Commodore Characters draws names and text as the machine does</li>
+		<li>The Picture view shows pictures, PETSCII screens, character sets and sprites</li>
+		<li>F1 (Help&rarr;Instructions) shows this page again</li>
+	</ul>
 </body>
 </html>
 )";
@@ -70,7 +88,8 @@ std::string InstructionsPageWith(std::string_view converterNote) {
     std::string paragraph = "\t<p>";
     platform::AppendHtmlEscaped(paragraph, converterNote);
     paragraph += "</p>\n";
-    page.insert(page.rfind("</body>"), paragraph);
+    // The note belongs with the Turbo Macro Pro section, before the section of what was added.
+    page.insert(page.find(kAddedHeading), paragraph);
     return page;
 }
 

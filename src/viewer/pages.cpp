@@ -102,6 +102,14 @@ void CMyVarnelloDlg::ShowInstructions() {
     window_.Navigate(m_strInstructionsPath);
 }
 
+void CMyVarnelloDlg::ShowInstructionsAgain() {
+    if (m_strInstructionsPath.empty()) {
+        window_.ShowPage(Instructions());
+    } else {
+        window_.Navigate(m_strInstructionsPath);
+    }
+}
+
 void CMyVarnelloDlg::DeleteTempFiles() {
     if (m_strDataFolder.empty())
         return;

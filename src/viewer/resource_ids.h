@@ -37,7 +37,9 @@ constexpr int ID_FILE_CLOSE = 32775;
 constexpr int ID_EPYX_BASIC = 32782;
 constexpr int ID_FILE_SAVE_FILE_AS = 32790;
 constexpr int ID_FILE_SAVE_VIEW_AS = 32791;
-constexpr int ID_VIEW_BLOCK_MAP = 32796;  // View > Block Map
+constexpr int ID_VIEW_BLOCK_MAP = 32796;     // View > Block Map
+constexpr int ID_HELP_INSTRUCTIONS = 32797;  // Help > Instructions: the start-up page
+constexpr int ID_FILE_OPEN_FOLDER = 32798;   // File > Open Folder: a collection
 // View > Commodore Characters, and View > Character Set (two radio items).
 constexpr int ID_VIEW_COMMODORE_CHARS = 32810;
 constexpr int ID_VIEW_CHARSET_GRAPHICS = 32811;

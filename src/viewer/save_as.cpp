@@ -42,8 +42,23 @@ std::string FolderOf(const std::string& path) {
 void CMyVarnelloDlg::UpdateSaveItems() {
     const bool shown = m_image->loaded && m_nLastSelection >= 0 &&
                        ListedEntryOf(*this, m_nLastSelection) != nullptr;
-    window_.EnableMenuItem(ID_FILE_SAVE_FILE_AS, shown);
+    window_.EnableMenuItem(ID_FILE_SAVE_FILE_AS, shown && SelectedFileHasData());
     window_.EnableMenuItem(ID_FILE_SAVE_VIEW_AS, shown);
+}
+
+bool CMyVarnelloDlg::SelectedFileHasData() const {
+    // The file as Save File As would write it, read without a word: a partition, a DEL entry
+    // without a chain, an empty file or one whose first block cannot be read has nothing to
+    // save.
+    class Quiet : public platform::MessageBoxHost {
+      public:
+        platform::MessageBoxAnswer MessageBox(const std::string&,
+                                              platform::MessageBoxKind) override {
+            return platform::MessageBoxAnswer::Ok;
+        }
+    } quiet;
+    const std::optional<FileOut> file = ReadFileOut(*this, m_nLastSelection, quiet);
+    return file && !file->bytes.empty();
 }
 
 void CMyVarnelloDlg::SaveAs(const char* title, const char* filter, const std::string& name,

@@ -12,6 +12,7 @@
 #include "platform/text.h"
 #include "render/picture.h"
 #include "viewer/archive_images.h"
+#include "viewer/collection_search.h"
 #include "viewer/image_open.h"
 #include "viewer/instructions_page.h"
 #include "viewer/list_sort.h"
@@ -105,7 +106,7 @@ void CMyVarnelloDlg::OnInitDialog() {
     m_nShownView = ViewBasic;
     m_nLastSelection = -1;
     m_bEpyxBasic = false;
-    window_.SetControlText(IDC_SEARCH, "<search term>");
+    window_.SetControlText(IDC_SEARCH, std::string(kSearchCue));
     window_.SetControlText(IDC_START_ADDRESS, "0");
     // A one-byte placeholder, released by the first open like any image.
     m_image->bytes.assign(1, 0);
@@ -160,8 +161,10 @@ OpenResult CMyVarnelloDlg::OpenListedImage(const std::string& path) {
     // The search box searches the image that is open.
     m_strImagePath.clear();
     window_.EnableControl(IDC_SEARCH, false);
-    if (!OpenImage(path))
+    if (!OpenImage(path)) {
+        ShowRefusedOpen(path);
         return OpenResult::Refused;
+    }
     RememberRecent(path);
     const bool listed = ReadDirectory();
     if (listed && !m_directory->directoryUnreadable) {
@@ -199,6 +202,16 @@ bool CMyVarnelloDlg::OpenImage(const std::string& path) {
         return false;
     window_.SetWindowTitle("Varnello - " + platform::ToUpperAscii(ShownName(path)));
     return true;
+}
+
+void CMyVarnelloDlg::ShowRefusedOpen(const std::string& path) {
+    // The image shown before is gone: nothing may still name it.
+    window_.SetWindowTitle("Varnello");
+    m_folders.clear();
+    m_parentImages.clear();
+    m_strStatus = "Not opened: " + ShownName(path);
+    m_strFileWarning.clear();
+    UpdateData();
 }
 
 bool CMyVarnelloDlg::ReadDirectory() {
@@ -321,6 +334,7 @@ void CMyVarnelloDlg::RefillList(const DirRows& table, int n) {
                 column == kColumnFileName ? ShownFileName(table[i]) : table[i].text[column]);
         }
     }
+    window_.ListShowSortColumn(m_bSortedRowsShown ? m_nSortColumn : -1);
 }
 
 void CMyVarnelloDlg::OnFileListSelectionChange() {
@@ -342,6 +356,7 @@ void CMyVarnelloDlg::OnFileListHeaderClick(int column) {
     } else {
         SortRowsByColumn(m_sortRows, n, column);
     }
+    m_nSortColumn = column;
     window_.ListDeleteAllItems();
     window_.ListSetSelectionMark(-1);
     m_nLastSelection = -1;
@@ -408,11 +423,7 @@ void CMyVarnelloDlg::OnFileClose() {
     m_strFileWarning.clear();
     m_nBlocksFree = 0;
     m_nViewMode = ViewBasic;
-    if (m_strInstructionsPath.empty()) {
-        window_.ShowPage(Instructions());
-    } else {
-        window_.Navigate(m_strInstructionsPath);
-    }
+    ShowInstructionsAgain();
     window_.ShowControl(IDC_BROWSER, true);
     for (const int id : {IDC_HEX_TEXT, IDC_ASSEMBLY_TEXT, IDC_PETSCII_TEXT, IDC_SCRCODE_TEXT}) {
         window_.ShowControl(id, false);
@@ -430,6 +441,30 @@ void CMyVarnelloDlg::OnFileExit() {
 void CMyVarnelloDlg::OnClose() {
     DeleteTempFiles();
     window_.EndDialog(platform::kIdCancel);
+}
+
+void CMyVarnelloDlg::OnHelpInstructions() {
+    // The image stays open; no row is selected while the page is shown, so that a click on
+    // any row shows its file again.
+    m_nLastSelection = -1;
+    window_.ListSetSelectionMark(-1);
+    m_pending.views = 0;
+    m_fileTextViews = 0;
+    for (const int id : {IDC_ASSEMBLY_TEXT, IDC_HEX_TEXT, IDC_PETSCII_TEXT, IDC_SCRCODE_TEXT}) {
+        window_.SetControlText(id, "");
+    }
+    m_picture.reset();
+    window_.ShowPicture({});
+    window_.EnableControl(IDC_START_ADDRESS, false);
+    window_.SetControlText(IDC_START_ADDRESS, "0");
+    m_strFileWarning.clear();
+    ShowInstructionsAgain();
+    window_.ShowControl(kViewControl[m_nShownView], false);
+    m_nShownView = ViewBasic;
+    m_nViewMode = ViewBasic;
+    window_.ShowControl(IDC_BROWSER, true);
+    UpdateData();
+    UpdateSaveItems();
 }
 
 void CMyVarnelloDlg::OnHelpAbout() {

@@ -95,6 +95,9 @@ class CMyVarnelloDlg {
     void OnFileClose();
     void OnFileExit();
     void OnHelpAbout();
+    // Help > Instructions: the instructions page in the browser, as after File > Close, with
+    // the image kept open.
+    void OnHelpInstructions();
     // File > Save File As: the selected file as it leaves the image (ReadFileOut). File > Save
     // View As: the shown view as UTF-8 text, or the page of a BASIC listing.
     void OnSaveFileAs();
@@ -165,6 +168,8 @@ class CMyVarnelloDlg {
 
   private:
     bool OpenImage(const std::string& path);
+    // The title and status after an open that was refused, the image before it released.
+    void ShowRefusedOpen(const std::string& path);
     // Opens an image file, or a member of a host archive ("game.zip/game.d64").
     OpenResult OpenListedImage(const std::string& path);
     // The reader of images: the caller's, or the window's own.
@@ -235,9 +240,13 @@ class CMyVarnelloDlg {
     void ShowListing(platform::StyledListing listing);
     void ShowMessagePage(const std::string& message, bool clear);
     void ShowInstructions();
+    // The instructions page again, from its file or from memory as at start-up.
+    void ShowInstructionsAgain();
     void DeleteTempFiles();
     // Enables the Save items while a row is shown.
     void UpdateSaveItems();
+    // Whether the selected row's file has bytes to save.
+    bool SelectedFileHasData() const;
     // Asks where to save `bytes`, starting at `name` in the last folder saved to, and writes
     // them there; a failure is shown with its reason.
     void SaveAs(const char* title, const char* filter, const std::string& name,
@@ -305,6 +314,7 @@ class CMyVarnelloDlg {
     DirRows m_directoryRows;
     DirRows m_sortRows;
     bool m_bSortedRowsShown = false;
+    int m_nSortColumn = -1;  // the header clicked last: the order of m_sortRows
     ImageListing m_listing;
     // A tmpview on PATH, looked for at the first Turbo Macro Pro source; empty when there is
     // none and the sources are decoded in process.

@@ -191,6 +191,20 @@ TEST(FormatsTest, T64EndAddressCorrectedFromTheTape) {
     EXPECT_EQ(cat.out, expected);
 }
 
+// A loose program file's row shows its host file's name as typed, not read back as PETSCII nor
+// cut to 16 characters; the machine output names it the same.
+TEST(FormatsTest, LooseProgramIsListedUnderItsHostName) {
+    const std::string file = WriteFile("allenhuffman_VIC-20__kangaroo.prg", {0x01, 0x08, 0x60});
+    const ProcessResult dir = RunCli({"dir", "--json", file});
+    ASSERT_EQ(dir.status, 0) << dir.err;
+    EXPECT_NE(dir.out.find("\"name\":\"allenhuffman_VIC-20__kangaroo\",\"type\":\"prg\""),
+              std::string::npos)
+        << dir.out;
+    EXPECT_NE(dir.out.find("\"texts\":[\"   1\",\"allenhuffman_VIC-20__kangaroo\",\"prg\""),
+              std::string::npos)
+        << dir.out;
+}
+
 // A Lynx directory that counts no files: what the archive holds is listed, and the status line
 // and standard error say so.
 TEST(FormatsTest, LynxDirectoryWithAWrongCountListsTheArchiveAndSaysSo) {

@@ -316,16 +316,22 @@ TEST(ContainerRealFileTest, WhatTheRealFilesHold) {
 
 // --- Plain program files ------------------------------------------------------------------
 
+// The host name is kept as typed, whole; the Commodore name is its first 16 characters.
 TEST(ContainerPrgTest, OneProgramNamedAfterTheFile) {
     const std::vector<uint8_t> file = {0x00, 0xC0, 0xA9, 0x00, 0x60};
-    const std::vector<std::pair<std::string, std::string>> names = {
-        {"/some/dir/My Game.PRG", "MY GAME"},
-        {"a.b.prg", "A.B"},
-        {"twenty characters!!.prg", "TWENTY CHARACTER"},
-        {"noextension", "NOEXTENSION"},
-        {".prg", ""},
+    const struct {
+        std::string fileName;
+        std::string petscii;
+        std::string hostName;
+    } names[] = {
+        {"/some/dir/My Game.PRG", "MY GAME", "My Game"},
+        {"a.b.prg", "A.B", "a.b"},
+        {"twenty characters!!.prg", "TWENTY CHARACTER", "twenty characters!!"},
+        {"allenhuffman_VIC-20__kangaroo.prg", "ALLENHUFFMAN_VIC", "allenhuffman_VIC-20__kangaroo"},
+        {"noextension", "NOEXTENSION", "noextension"},
+        {".prg", "", ""},
     };
-    for (const auto& [fileName, petscii] : names) {
+    for (const auto& [fileName, petscii, hostName] : names) {
         SCOPED_TRACE(fileName);
         const Container container = ReadContainer(ContainerKind::Prg, file, fileName);
         ASSERT_EQ(container.check, ContainerCheck::Read);
@@ -333,6 +339,7 @@ TEST(ContainerPrgTest, OneProgramNamedAfterTheFile) {
         ASSERT_EQ(container.entries.size(), 1u);
         const ContainerEntry& entry = container.entries[0];
         EXPECT_EQ(entry.name, Name16(petscii));
+        EXPECT_EQ(entry.hostName, hostName);
         EXPECT_EQ(entry.type, 0x82);
         EXPECT_EQ(entry.loadAddress, 0xC000);
         EXPECT_TRUE(ContainerFileBytes(file, entry) == file);

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 #include "shell/about_dlg.h"
 #include "shell/collection_pane.h"
@@ -48,7 +49,10 @@ class MainWindowTest : public QObject {
         QVERIFY(static_cast<QAbstractButton*>(w.control(IDC_VIEW_BASIC))->isChecked());
         QCOMPARE(w.Text(IDC_START_ADDRESS), "0");
         QVERIFY(!w.control(IDC_START_ADDRESS)->isEnabled());
-        QCOMPARE(w.Text(IDC_SEARCH), "<search term>");
+        // The dialog's "<search term>" is a greyed placeholder in an empty box.
+        QCOMPARE(w.Text(IDC_SEARCH), "");
+        QCOMPARE(static_cast<QLineEdit*>(w.control(IDC_SEARCH))->placeholderText(),
+                 "<search term>");
         QVERIFY(!w.control(IDC_SEARCH)->isEnabled());
         QCOMPARE(w.VisibleView(), IDC_BROWSER);
         QVERIFY(w.ShownText().contains("Browse D64 and D71 disk image files."));
@@ -499,7 +503,10 @@ class MainWindowTest : public QObject {
         auto* help =
             qobject_cast<QMenu*>(w->menuAction(ID_HELP_ABOUT)->associatedObjects().value(0));
         QVERIFY(help);
-        QCOMPARE(help->actions().size(), 1);
+        const QList<QAction*> helpItems = help->actions();
+        QCOMPARE(std::count_if(helpItems.begin(), helpItems.end(),
+                               [](const QAction* a) { return a->text().contains("About"); }),
+                 1);
         QTest::keyClick(w.window.get(), Qt::Key_H, Qt::AltModifier);
         QTRY_VERIFY(help->isVisible());
         QTest::keyClick(help, Qt::Key_A);
@@ -585,6 +592,7 @@ int RunCommodoreCharsTests(int argc, char** argv);
 int RunWindowSettingsTests(int argc, char** argv);
 int RunFontTests(int argc, char** argv);
 int RunFirstPaintTests(int argc, char** argv);
+int RunKeysAndTextsTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
     // Nothing a test does reaches the user's own data folder.
@@ -599,7 +607,7 @@ int main(int argc, char** argv) {
            RunCollectionTests(argc, argv) + RunBlockMapWindowTests(argc, argv) +
            RunCommodoreCharsTests(argc, argv) + RunPictureViewTests(argc, argv) +
            RunWindowSettingsTests(argc, argv) + RunFontTests(argc, argv) +
-           RunFirstPaintTests(argc, argv);
+           RunFirstPaintTests(argc, argv) + RunKeysAndTextsTests(argc, argv);
 }
 
 #include "main_window_test.moc"

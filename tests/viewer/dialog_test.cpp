@@ -77,6 +77,82 @@ TEST(DialogTest, StartUpNamesTheTmpviewFoundOnPath) {
     EXPECT_EQ(h.files.files.at(kInstructions), InstructionsPageWith(note));
 }
 
+// The page tells what this program does: files leave an image, images are never changed, and a
+// section after the design's lists what was added, every format read among it. The converter
+// note stays with the Turbo Macro Pro section, before the added one.
+TEST(DialogTest, InstructionsPageSaysWhatTheProgramDoes) {
+    const std::string page = InstructionsPageWith(ConverterNote(""));
+    EXPECT_EQ(page.find("you can not edit or save files"), std::string::npos);
+    EXPECT_NE(page.find("<p>Files can be viewed and saved out of an image; disk images are never "
+                        "changed.</p>"),
+              std::string::npos);
+    const size_t note = page.find("<p>" + ConverterNote("") + "</p>");
+    const size_t added = page.find("<h3>Added in this version</h3>");
+    ASSERT_NE(added, std::string::npos);
+    EXPECT_LT(page.find("<h3>Note: Turbo Macro Pro files</h3>"), note);
+    EXPECT_LT(note, added);
+    const std::string section = page.substr(added);
+    for (const char* named : {"D64",          "D71",       "D81",
+                              "D80",          "D82",       "G64",
+                              "G71",          "X64",       "NIB",
+                              "T64",          "Lynx",      "P00",
+                              "PRG",          "D1M",       "D2M",
+                              "D4M",          "DNP",       "Convert",
+                              "ARC",          "SDA",       "Arkive",
+                              "LBR",          "Zipcode",   "zip",
+                              "7z",           "tar",       "Open Folder",
+                              "search box",   "CTRL+F",    "Save File As",
+                              "Save View As", "Block Map", "Commodore Characters",
+                              "Picture view", "F1"}) {
+        EXPECT_NE(section.find(named), std::string::npos) << named;
+    }
+    EXPECT_EQ(InstructionsPageWith(""), InstructionsPage);
+}
+
+// Help > Instructions shows the page as File > Close does, with the image kept open: no row is
+// selected, and a click on one shows its file again.
+TEST(DialogTest, HelpInstructionsKeepsTheImageOpen) {
+    ViewerHarness h;
+    ASSERT_EQ(h.dialog.OpenImageFile(TwoFileDisk()), OpenResult::Opened);
+    h.Select(1);
+    ASSERT_TRUE(h.window.IsVisible(IDC_PETSCII_TEXT));
+    h.dialog.OnHelpInstructions();
+    EXPECT_EQ(h.window.pagePath(), kInstructions);
+    EXPECT_EQ(h.Page(), kPage);
+    for (const int id : kViewControl) {
+        EXPECT_EQ(h.window.IsVisible(id), id == IDC_BROWSER) << id;
+    }
+    EXPECT_TRUE(h.window.IsChecked(IDC_VIEW_BASIC));
+    EXPECT_EQ(h.window.ListSelectionMark(), -1);
+    EXPECT_FALSE(h.window.IsMenuItemEnabled(ID_FILE_SAVE_FILE_AS));
+    EXPECT_EQ(h.window.ListItemCount(), 2);
+    EXPECT_EQ(h.window.title(), "Varnello - TWO.D64");
+    h.Select(1);
+    EXPECT_TRUE(h.window.IsVisible(IDC_PETSCII_TEXT));
+    EXPECT_EQ(h.Text(IDC_PETSCII_TEXT), "hello");
+}
+
+// The list says by which column its rows are sorted, and says none once they are back in
+// directory order: after Revert, another image, Close.
+TEST(DialogTest, TheSortedColumnIsShownWhileTheRowsAreSorted) {
+    ViewerHarness h;
+    const std::string image = TwoFileDisk();
+    ASSERT_EQ(h.dialog.OpenImageFile(image), OpenResult::Opened);
+    EXPECT_EQ(h.window.sortColumn(), -1);
+    h.dialog.OnFileListHeaderClick(kColumnType);
+    EXPECT_EQ(h.window.sortColumn(), kColumnType);
+    h.dialog.OnFileListHeaderClick(kColumnFileName);
+    EXPECT_EQ(h.window.sortColumn(), kColumnFileName);
+    h.dialog.OnRevert();
+    EXPECT_EQ(h.window.sortColumn(), -1);
+    h.dialog.OnFileListHeaderClick(kColumnFileName);
+    ASSERT_EQ(h.dialog.OpenImageFile(image), OpenResult::Opened);
+    EXPECT_EQ(h.window.sortColumn(), -1);
+    h.dialog.OnFileListHeaderClick(kColumnFileName);
+    h.dialog.OnFileClose();
+    EXPECT_EQ(h.window.sortColumn(), -1);
+}
+
 TEST(DialogTest, InstructionsFileIsRewrittenUnlessItHoldsThePage) {
     const std::string page = kPage;
     std::string edited = page;

@@ -77,8 +77,8 @@ TEST(DirectoryTest, RowTexts) {
 TEST(DirectoryTest, TypeTexts) {
     const std::pair<uint8_t, const char*> cases[] = {
         {0x80, "del"},  {0x81, "seq"},  {0x82, "prg"},   {0x83, "usr"},  {0x84, "rel"},
-        {0xC2, "prg<"}, {0x02, "*prg"}, {0x42, "*prg<"}, {0x85, "?"},    {0x86, "?"},
-        {0x87, "?"},    {0x05, "?"},    {0xC1, "seq<"},  {0x01, "*seq"},
+        {0xC2, "prg<"}, {0x02, "*prg"}, {0x42, "*prg<"}, {0x85, "cbm"},  {0x86, "?"},
+        {0x87, "?"},    {0x05, "*cbm"}, {0xC1, "seq<"},  {0x01, "*seq"}, {0xC5, "cbm<"},
     };
     for (const auto& [type, text] : cases) {
         ImageBuilder disk = ImageBuilder::D64();

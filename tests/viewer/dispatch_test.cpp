@@ -276,7 +276,9 @@ TEST_F(DispatchTest, OpeningClearsTheListAndHeader) {
     EXPECT_EQ(h_.Text(IDC_BLOCKS_FREE), "0");
     EXPECT_EQ(h_.Text(IDC_PETSCII_TEXT), "Select a file");
     EXPECT_EQ(h_.dialog.lastSelection(), -1);
-    EXPECT_EQ(h_.window.title(), "Varnello - TEST.D64");
+    // The image before is released: neither the title nor the status names it.
+    EXPECT_EQ(h_.window.title(), "Varnello");
+    EXPECT_EQ(h_.Text(IDC_STATUS), "Not opened: x.d64");
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ TEST(OpenImageTest, RefusesOtherExtensionsWithoutOpening) {
                       "DNP, D1M, D2M, D4M)");
         EXPECT_EQ(outcome.messages[0].kind, MessageBoxKind::OkWarning);
         EXPECT_FALSE(outcome.image.loaded);
-        EXPECT_EQ(outcome.title, "unchanged");
+        EXPECT_EQ(outcome.title, "Varnello");
     }
 }
 
@@ -131,7 +131,7 @@ TEST(OpenImageTest, RefusesAFluxRecordingSayingWhatItIs) {
               "image.");
     EXPECT_EQ(outcome.messages[0].kind, MessageBoxKind::OkWarning);
     EXPECT_FALSE(outcome.image.loaded);
-    EXPECT_EQ(outcome.title, "unchanged");
+    EXPECT_EQ(outcome.title, "Varnello");
 }
 
 TEST(OpenImageTest, RefusesWhatCannotBeOpened) {
@@ -193,7 +193,7 @@ TEST(OpenImageTest, WrongSizeAsksAndLoadsTheWholeFileOnYes) {
     const Outcome no = Open(path, MessageBoxAnswer::No);
     EXPECT_FALSE(no.ok);
     EXPECT_FALSE(no.image.loaded);
-    EXPECT_EQ(no.title, "unchanged");
+    EXPECT_EQ(no.title, "Varnello");
 }
 
 TEST(OpenImageTest, SizeTestIgnoresTheExtension) {
@@ -245,7 +245,7 @@ TEST(OpenImageTest, HugeFileReadsNoMoreThanAD71ImageAndShowsItsRealSize) {
               "\"huge.d64\"\n\nFile is not the correct size\nfor a .D64 image file\n\n"
               "         File size: 200000000000\nExpected size: 174848\n\nContinue?");
     EXPECT_FALSE(no.image.loaded);
-    EXPECT_EQ(no.title, "unchanged");
+    EXPECT_EQ(no.title, "Varnello");
 
     const Outcome yes = Open(path, MessageBoxAnswer::Yes);
     EXPECT_TRUE(yes.ok);
@@ -285,6 +285,32 @@ TEST(OpenImageTest, TheWindowKeepsTheImageAsItWasWhenOpened) {
     test::ImageBuilder::D64("SECOND").Save("kept.d64");
     EXPECT_EQ(dialog.image().bytes, before);
     EXPECT_EQ(dialog.diskName().substr(0, 5), "FIRST");
+}
+
+// A refused open has released the image shown before: nothing names it any more. The title is
+// the one of no image, the status names the file refused.
+TEST(OpenImageTest, ARefusedOpenLeavesNothingOfTheImageBefore) {
+    const std::string good = test::ImageBuilder::D64("FIRST").Save("first.d64");
+    const std::string notImage = WriteFile("notes.txt", {'h', 'i'});
+    const std::string broken = WriteFile("broken.d64", std::vector<uint8_t>(100, 0));
+    for (const std::string& refused : {notImage, broken}) {
+        SCOPED_TRACE(refused);
+        MemoryWindow window([](const MemoryWindow::Message&) { return MessageBoxAnswer::No; });
+        test::FakeFiles files;
+        test::FakeProcessRunner processes{files};
+        CMyVarnelloDlg dialog(window, files, processes);
+        dialog.OnInitDialog();
+        ASSERT_EQ(dialog.OpenImageFile(good), OpenResult::Opened);
+        ASSERT_EQ(window.title(), "Varnello - FIRST.D64");
+
+        EXPECT_EQ(dialog.OpenImageFile(refused), OpenResult::Refused);
+        EXPECT_EQ(window.title(), "Varnello");
+        const std::string name = refused.substr(refused.rfind('/') + 1);
+        EXPECT_EQ(window.Text(IDC_STATUS), "Not opened: " + name);
+        EXPECT_EQ(window.Text(IDC_DISK_NAME), "");
+        EXPECT_EQ(window.ListItemCount(), 0);
+        EXPECT_FALSE(dialog.image().loaded);
+    }
 }
 
 }  // namespace

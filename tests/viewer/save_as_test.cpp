@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "disk/geometry.h"
+#include "support/d81_builder.h"
 #include "support/geos_disk.h"
 #include "support/viewer_fixture.h"
 #include "viewer/listed_file.h"
@@ -219,6 +220,40 @@ TEST(SaveAsTest, ItemsAreEnabledWhileARowIsShown) {
     EXPECT_FALSE(h.SaveItemsEnabled());
     h.dialog.OnSaveFileAs();
     EXPECT_TRUE(h.window.saveFileDialogs().empty());
+}
+
+// Save File As is greyed for a row whose file has no bytes to save (what `cat` gives for it):
+// an empty file, a DEL entry without a chain, a first block that cannot be read, a partition.
+// Save View As still saves the page shown.
+TEST(SaveAsTest, SaveFileAsIsGreyedForARowWithoutData) {
+    FileDisk files;
+    files.AddFile(WithLoadAddress(0xC000, "\x60"), {.name = "CODE"});
+    files.AddFile({}, {.name = "EMPTY"});
+    files.disk.SetEntry(1, 2, {.type = 0x80, .first = {0, 0}, .name = "----", .blocks = 0});
+    files.disk.SetEntry(1, 3, {.first = {5, 21}, .name = "BROKEN"});
+    test::D81Builder partitioned("PARTS", "P1");
+    partitioned.SetEntry({40, 3}, 0, {.type = 0x85, .first = {50, 0}, .name = "PART"});
+    partitioned.WriteOneBlockFile(40, {1, 0}, WithLoadAddress(0xC000, "\x60"));
+    partitioned.SetEntry({40, 3}, 1, {.first = {1, 0}, .name = "CODE"});
+    const struct {
+        std::string image;
+        std::vector<int> emptyRows;
+        int dataRow;
+    } cases[] = {{files.disk.Save("nodata.d64"), {1, 2, 3}, 0},
+                 {partitioned.Save("nodata.d81"), {0}, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.image);
+        ViewerHarness h;
+        ASSERT_EQ(h.dialog.OpenImageFile(c.image), OpenResult::Opened);
+        for (const int row : c.emptyRows) {
+            SCOPED_TRACE(row);
+            h.Select(c.dataRow);
+            EXPECT_TRUE(h.window.IsMenuItemEnabled(ID_FILE_SAVE_FILE_AS));
+            h.Select(row);
+            EXPECT_FALSE(h.window.IsMenuItemEnabled(ID_FILE_SAVE_FILE_AS));
+            EXPECT_TRUE(h.window.IsMenuItemEnabled(ID_FILE_SAVE_VIEW_AS));
+        }
+    }
 }
 
 TEST(SafeNameTest, NamesWorkOnAnyFileSystem) {

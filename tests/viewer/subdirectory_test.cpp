@@ -68,7 +68,9 @@ struct SubdirectoryTest : ::testing::Test {
 
 TEST_F(SubdirectoryTest, EnterOpensASubdirectoryAndItsDotDotRowGoesBack) {
     EXPECT_EQ(Names(h.window), kRoot);
-    EXPECT_EQ(h.window.ListItemText(0, kColumnType), "?");
+    // The partition's type as `dir --json` names it.
+    EXPECT_EQ(h.window.ListItemText(0, kColumnType), "cbm");
+    EXPECT_EQ(h.dialog.listing().entries[0].type, "cbm");
     h.Select(0);
     ExpectMessage(kOpenText);
     h.Select(1);
@@ -163,7 +165,7 @@ TEST_F(SubdirectoryTest, SortingKeepsTheDotDotRowFirst) {
 
     h.dialog.OnFileListHeaderClick(kColumnFileName);
     EXPECT_EQ(Names(h.window), (Names_{"..", "alpha", "deeper", "zed"}));
-    // "dir" would sort after "?", the partition's type.
+    // "dir" would sort after "cbm", the partition's type.
     h.dialog.OnFileListHeaderClick(kColumnType);
     EXPECT_EQ(Names(h.window), (Names_{"..", "deeper", "zed", "alpha"}));
     h.dialog.OnFileListHeaderClick(kColumnFileName);
