@@ -6,9 +6,11 @@
 #include <QFileInfo>
 #include <QPersistentModelIndex>
 #include <QStyle>
+#include <algorithm>
 #include <utility>
 
 #include "platform/host_archive.h"
+#include "platform/natural_order.h"
 #include "viewer/archive_images.h"
 #include "viewer/collection_search.h"
 #include "viewer/image_listing.h"
@@ -26,6 +28,18 @@ QString DiskNameOf(const std::string& path, const platform::ImageReader& reader)
         viewer::ListImage(images.front(), reader, events, listing) == viewer::OpenResult::Refused)
         return {};
     return QString::fromStdString(listing.diskName).trimmed();
+}
+
+// Folders first, then by name whatever the case, numbers by value (d2 before d10) as ls lists
+// them.
+void SortEntries(QFileInfoList& entries) {
+    std::sort(entries.begin(), entries.end(), [](const QFileInfo& a, const QFileInfo& b) {
+        if (a.isDir() != b.isDir())
+            return a.isDir();
+        return platform::NaturalLess(QFile::encodeName(a.fileName()).toStdString(),
+                                     QFile::encodeName(b.fileName()).toStdString(),
+                                     platform::LetterCase::Folded);
+    });
 }
 
 }  // namespace
@@ -91,9 +105,9 @@ void CollectionModel::fetchMore(const QModelIndex& parent) {
 
 QList<QList<QStandardItem*>> CollectionModel::FolderRows(const QString& folder) {
     const QDir dir(folder);
-    const QFileInfoList entries =
-        dir.entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot,
-                          QDir::DirsFirst | QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
+    QFileInfoList entries =
+        dir.entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::NoSort);
+    SortEntries(entries);
     QList<QList<QStandardItem*>> rows;
     for (const QFileInfo& entry : entries) {
         const std::string path = QFile::encodeName(entry.filePath()).toStdString();

@@ -124,6 +124,21 @@ class CollectionTest : public QObject {
         QVERIFY(w.messages.empty());
     }
 
+    // Numbered folders and images in the order of their numbers, as ls lists them.
+    void numberedNamesAreInNaturalOrder() {
+        const fs::path root = test::TempFolder();
+        for (const char* image : {"d10/x.d64", "d2/x.d64", "D1/x.d64", "10.d64", "9.d64",
+                                  "disk2.d64", "Disk10.d64", "disk1.d64"}) {
+            WriteImage(root / image, DiskWith("NUMBERED", {"ONE"}));
+        }
+        WindowHarness w;
+        w->OpenFolder(QString::fromStdString(root.string()));
+        shell::CollectionModel* model = w->collectionPane()->model();
+        QCOMPARE(Children(model, model->index(0, 0)),
+                 QStringList({"D1", "d2", "d10", "9.d64", "10.d64", "disk1.d64", "disk2.d64",
+                              "Disk10.d64"}));
+    }
+
     void folderDroppedOnTheWindowOpensTheCollection() {
         WindowHarness w;
         const QString folder = SmallCollection();
