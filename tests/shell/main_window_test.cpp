@@ -582,6 +582,7 @@ int RunCollectionTests(int argc, char** argv);
 int RunBlockMapWindowTests(int argc, char** argv);
 int RunPictureViewTests(int argc, char** argv);
 int RunCommodoreCharsTests(int argc, char** argv);
+int RunFileListTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
     // Nothing a test does reaches the user's own data folder.
@@ -594,7 +595,8 @@ int main(int argc, char** argv) {
            RunDataFolderTests(argc, argv) + RunWindowFitTests(argc, argv) +
            RunFindBarTests(argc, argv) + RunSaveDragTests(argc, argv) +
            RunCollectionTests(argc, argv) + RunBlockMapWindowTests(argc, argv) +
-           RunCommodoreCharsTests(argc, argv) + RunPictureViewTests(argc, argv);
+           RunCommodoreCharsTests(argc, argv) + RunPictureViewTests(argc, argv) +
+           RunFileListTests(argc, argv);
 }
 
 #include "main_window_test.moc"
