@@ -69,6 +69,7 @@ void CollectionModel::SetRoot(const QString& folder) {
         new QStandardItem(QApplication::style()->standardIcon(QStyle::SP_DirIcon),
                           QDir(folder).dirName().isEmpty() ? folder : QDir(folder).dirName());
     item->setData(folder, PathRole);
+    item->setToolTip(folder);
     item->setData(true, FolderRole);
     item->setEditable(false);
     auto* empty = new QStandardItem;
@@ -139,6 +140,7 @@ QList<QStandardItem*> CollectionModel::Row(const QString& text, const QString& p
     auto* name = new QStandardItem(
         style->standardIcon(isFolder ? QStyle::SP_DirIcon : QStyle::SP_DriveFDIcon), text);
     name->setData(path, PathRole);
+    name->setToolTip(text);  // the whole name, where the pane shows it cut
     name->setData(isFolder, FolderRole);
     name->setEditable(false);
     auto* diskName = new QStandardItem;
@@ -181,8 +183,10 @@ void CollectionModel::ListFolder(QStandardItem* folder) {
                             const auto waiting = waiting_.find(key);
                             if (waiting == waiting_.end())
                                 continue;
-                            if (waiting->second.isValid())
+                            if (waiting->second.isValid()) {
                                 setData(waiting->second, text);
+                                setData(waiting->second, text, Qt::ToolTipRole);
+                            }
                             waiting_.erase(waiting);
                         }
                         if (last && --pending_ == 0)
