@@ -9,6 +9,8 @@
 #include <set>
 #include <utility>
 
+#include "platform/natural_order.h"
+
 namespace varnello::platform {
 
 namespace {
@@ -97,7 +99,9 @@ std::vector<std::string> FindFiles(const std::vector<std::string>& paths, const 
     for (const std::string& path : paths) {
         walk.Path(path);
     }
-    std::sort(images.begin(), images.end());
+    // Numbered folders and images in the order of their numbers: d2 before d10.
+    std::sort(images.begin(), images.end(),
+              [](const std::string& a, const std::string& b) { return NaturalLess(a, b); });
     return images;
 }
 

@@ -13,9 +13,9 @@ namespace varnello::platform {
 using NameFilter = std::function<bool(std::string_view name)>;
 
 // The paths of the files named in `paths` and of the files below their folders whose names
-// `wanted` takes, sorted. Every path that cannot be read goes to `problems` as a line
-// "PATH: reason": a missing path, an unreadable folder, an entry that vanished during the walk,
-// a symbolic link back to a folder above it (not followed).
+// `wanted` takes, in natural order (NaturalLess: d2 before d10). Every path that cannot be read
+// goes to `problems` as a line "PATH: reason": a missing path, an unreadable folder, an entry
+// that vanished during the walk, a symbolic link back to a folder above it (not followed).
 std::vector<std::string> FindFiles(const std::vector<std::string>& paths, const NameFilter& wanted,
                                    std::vector<std::string>& problems);
 

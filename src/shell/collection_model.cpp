@@ -6,9 +6,11 @@
 #include <QFileInfo>
 #include <QPersistentModelIndex>
 #include <QStyle>
+#include <algorithm>
 #include <utility>
 
 #include "platform/host_archive.h"
+#include "platform/natural_order.h"
 #include "viewer/archive_images.h"
 #include "viewer/collection_search.h"
 #include "viewer/image_listing.h"
@@ -26,6 +28,18 @@ QString DiskNameOf(const std::string& path, const platform::ImageReader& reader)
         viewer::ListImage(images.front(), reader, events, listing) == viewer::OpenResult::Refused)
         return {};
     return QString::fromStdString(listing.diskName).trimmed();
+}
+
+// Folders first, then by name whatever the case, numbers by value (d2 before d10) as ls lists
+// them.
+void SortEntries(QFileInfoList& entries) {
+    std::sort(entries.begin(), entries.end(), [](const QFileInfo& a, const QFileInfo& b) {
+        if (a.isDir() != b.isDir())
+            return a.isDir();
+        return platform::NaturalLess(QFile::encodeName(a.fileName()).toStdString(),
+                                     QFile::encodeName(b.fileName()).toStdString(),
+                                     platform::LetterCase::Folded);
+    });
 }
 
 }  // namespace
@@ -55,6 +69,7 @@ void CollectionModel::SetRoot(const QString& folder) {
         new QStandardItem(QApplication::style()->standardIcon(QStyle::SP_DirIcon),
                           QDir(folder).dirName().isEmpty() ? folder : QDir(folder).dirName());
     item->setData(folder, PathRole);
+    item->setToolTip(folder);
     item->setData(true, FolderRole);
     item->setEditable(false);
     auto* empty = new QStandardItem;
@@ -91,9 +106,9 @@ void CollectionModel::fetchMore(const QModelIndex& parent) {
 
 QList<QList<QStandardItem*>> CollectionModel::FolderRows(const QString& folder) {
     const QDir dir(folder);
-    const QFileInfoList entries =
-        dir.entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot,
-                          QDir::DirsFirst | QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
+    QFileInfoList entries =
+        dir.entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::NoSort);
+    SortEntries(entries);
     QList<QList<QStandardItem*>> rows;
     for (const QFileInfo& entry : entries) {
         const std::string path = QFile::encodeName(entry.filePath()).toStdString();
@@ -125,6 +140,7 @@ QList<QStandardItem*> CollectionModel::Row(const QString& text, const QString& p
     auto* name = new QStandardItem(
         style->standardIcon(isFolder ? QStyle::SP_DirIcon : QStyle::SP_DriveFDIcon), text);
     name->setData(path, PathRole);
+    name->setToolTip(text);  // the whole name, where the pane shows it cut
     name->setData(isFolder, FolderRole);
     name->setEditable(false);
     auto* diskName = new QStandardItem;
@@ -167,8 +183,10 @@ void CollectionModel::ListFolder(QStandardItem* folder) {
                             const auto waiting = waiting_.find(key);
                             if (waiting == waiting_.end())
                                 continue;
-                            if (waiting->second.isValid())
+                            if (waiting->second.isValid()) {
                                 setData(waiting->second, text);
+                                setData(waiting->second, text, Qt::ToolTipRole);
+                            }
                             waiting_.erase(waiting);
                         }
                         if (last && --pending_ == 0)

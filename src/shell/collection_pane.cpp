@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -12,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "shell/collection_model.h"
+#include "shell/fitted_columns.h"
 
 namespace varnello::shell {
 
@@ -24,6 +24,12 @@ struct CollectionPane::Search {
 namespace {
 
 enum HitColumn { HitImage, HitRow, HitName, HitType, HitBlocks };
+
+// A folder's path broken after each separator where the pane is too narrow for it whole.
+QString WrappablePath(const QString& folder) {
+    return QDir::toNativeSeparators(folder).replace(QDir::separator(),
+                                                    QString(QDir::separator()) + QChar(0x200B));
+}
 
 }  // namespace
 
@@ -40,9 +46,10 @@ CollectionPane::CollectionPane(QWidget* parent) : QWidget(parent) {
     tree_->setModel(model_);
     tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree_->setUniformRowHeights(true);
-    tree_->header()->setStretchLastSection(true);
-    tree_->header()->setSectionResizeMode(CollectionModel::NameColumn, QHeaderView::Interactive);
-    tree_->setColumnWidth(CollectionModel::NameColumn, 160);
+    tree_->setTextElideMode(Qt::ElideMiddle);
+    // Disk names are short and the image's name tells more: the disk name gives way first.
+    treeColumns_ =
+        new FittedColumns(tree_, {CollectionModel::DiskNameColumn, CollectionModel::NameColumn});
 
     hits_ = new QTreeWidget(this);
     hits_->setColumnCount(5);
@@ -50,10 +57,10 @@ CollectionPane::CollectionPane(QWidget* parent) : QWidget(parent) {
     hits_->setRootIsDecorated(false);
     hits_->setUniformRowHeights(true);
     hits_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    hits_->setColumnWidth(HitImage, 150);
-    hits_->setColumnWidth(HitRow, 36);
-    hits_->setColumnWidth(HitName, 120);
-    hits_->setColumnWidth(HitType, 40);
+    hits_->setTextElideMode(Qt::ElideMiddle);
+    // Row, type and blocks stay in sight; the image's path (shown whole as the tip) gives way
+    // before the name that was searched for.
+    hitColumns_ = new FittedColumns(hits_, {HitImage, HitName});
 
     pages_ = new QStackedWidget(this);
     pages_->addWidget(tree_);
@@ -86,11 +93,12 @@ CollectionPane::~CollectionPane() {
 void CollectionPane::OpenFolder(const QString& folder) {
     CancelSearch();
     model_->SetRoot(folder);
+    treeColumns_->Refit();
     tree_->expand(model_->index(0, 0));
     tree_->setCurrentIndex(model_->index(0, 0));
     pages_->setCurrentWidget(tree_);
     back_->hide();
-    status_->setText(QDir::toNativeSeparators(folder));
+    status_->setText(WrappablePath(folder));
     show();
 }
 
@@ -195,11 +203,13 @@ void CollectionPane::ShowHits(const QString& text, std::vector<viewer::SearchHit
             {HitPath(hit.image), QString::number(hit.row), QString::fromStdString(hit.name),
              QString::fromStdString(hit.type), QString::number(hit.blocks)});
         item->setToolTip(HitImage, QFile::decodeName(QByteArray::fromStdString(hit.image)));
+        item->setToolTip(HitName, item->text(HitName));
         item->setTextAlignment(HitRow, Qt::AlignRight | Qt::AlignVCenter);
         item->setTextAlignment(HitBlocks, Qt::AlignRight | Qt::AlignVCenter);
         items << item;
     }
     hits_->addTopLevelItems(items);
+    hitColumns_->Refit();
     if (!items.isEmpty())
         hits_->setCurrentItem(items.front());
     pages_->setCurrentWidget(hits_);
@@ -220,7 +230,7 @@ void CollectionPane::Back() {
         return;
     }
     pages_->setCurrentWidget(tree_);
-    status_->setText(QDir::toNativeSeparators(model_->root()));
+    status_->setText(WrappablePath(model_->root()));
     tree_->setFocus();
 }
 

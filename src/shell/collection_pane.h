@@ -19,6 +19,7 @@ class QTreeWidget;
 namespace varnello::shell {
 
 class CollectionModel;
+class FittedColumns;
 
 class CollectionPane : public QWidget {
     Q_OBJECT
@@ -72,6 +73,8 @@ class CollectionPane : public QWidget {
     QTreeView* tree_ = nullptr;
     QTreeWidget* hits_ = nullptr;
     CollectionModel* model_ = nullptr;
+    FittedColumns* treeColumns_ = nullptr;
+    FittedColumns* hitColumns_ = nullptr;
     QTimer* progressTimer_ = nullptr;
     std::shared_ptr<Search> search_;
     std::jthread searchThread_;

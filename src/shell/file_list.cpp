@@ -1,8 +1,10 @@
 #include "shell/file_list.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
 
@@ -129,6 +131,20 @@ void FileList::mouseMoveEvent(QMouseEvent* event) {
         return;
     }
     QTableWidget::mouseMoveEvent(event);
+}
+
+void FileList::keyPressEvent(QKeyEvent* event) {
+    // The keys that move through the rows bring the new row into view by scrolling up or down
+    // only: scrolling to the cell they land on (End's is the last column) would take File Name
+    // out of sight.
+    constexpr int kRowKeys[] = {Qt::Key_Up,       Qt::Key_Down, Qt::Key_PageUp,
+                                Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
+    const bool rowKey =
+        std::find(std::begin(kRowKeys), std::end(kRowKeys), event->key()) != std::end(kRowKeys);
+    const int sideways = horizontalScrollBar()->value();
+    QTableWidget::keyPressEvent(event);
+    if (rowKey)
+        horizontalScrollBar()->setValue(sideways);
 }
 
 QModelIndex FileList::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {

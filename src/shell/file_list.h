@@ -1,6 +1,7 @@
-// The directory list: a table of whole rows. Home and End go to the first and last row, Tab
-// leaves the list for the next control, and every column can be opened again, by dragging
-// open a closed one or from the header's context menu.
+// The directory list: a table of whole rows. Home and End go to the first and last row, the keys
+// that move through the rows leave the sideways scroll alone, Tab leaves the list for the next
+// control, and every column can be opened again, by dragging open a closed one or from the
+// header's context menu.
 #pragma once
 
 #include <QHeaderView>
@@ -53,6 +54,7 @@ class FileList : public QTableWidget {
 
   protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 

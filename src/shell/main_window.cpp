@@ -586,7 +586,9 @@ void MainWindow::RevealPane() {
 }
 
 void MainWindow::GiveBackPaneWidth() {
-    // Closing the pane takes back what opening it added to the window.
+    // Closing the pane takes back what opening it added to the window; the pane opens again at
+    // the width it had.
+    paneWidth_ = pane_->width();
     if (grownBy_ > 0 && !isMaximized() && !isFullScreen())
         resize(width() - grownBy_, height());
     grownBy_ = 0;

@@ -52,6 +52,24 @@ TEST(LsTest, ListsEveryImageBelowTheFoldersInPathOrder) {
     }
 }
 
+// Numbered folders and images come in the order of their numbers, not of their bytes.
+TEST(LsTest, ListsNumberedFoldersAndImagesInNaturalOrder) {
+    const fs::path root = TempFolder();
+    const std::vector<std::string> images = {"d1/x.d64",  "d2/10.d64", "d2/9.d64",
+                                             "d10/x.d64", "d2/x.d64",  "d20/x.d64"};
+    for (const std::string& image : images) {
+        WriteImage(root / image, DiskWith({"ONE"}));
+    }
+    const ProcessResult result = RunCli({"ls", root.string()});
+    EXPECT_EQ(result.status, 0) << result.err;
+    std::vector<std::string> listed;
+    for (const std::string& line : Lines(result.out)) {
+        listed.push_back(fs::relative(line.substr(0, line.find('\t')), root).string());
+    }
+    EXPECT_EQ(listed, (std::vector<std::string>{"d1/x.d64", "d2/9.d64", "d2/10.d64", "d2/x.d64",
+                                                "d10/x.d64", "d20/x.d64"}));
+}
+
 TEST(LsTest, NamePatternsKeepMatchingEntriesWithTheirRows) {
     const fs::path root = TempFolder();
     WriteImage(root / "n.d64", DiskWith({"GAME", "GAME2", "LOADER", "MY GAME"}));

@@ -1,9 +1,12 @@
 // The collection pane: a folder's tree filled as it is expanded, images opened from it, and the
 // search box searching the collection (or the open image) on a thread of its own.
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSplitter>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -77,6 +80,37 @@ void SearchFor(WindowHarness& w, const QString& text) {
     QTest::keyClick(box, Qt::Key_Return);
 }
 
+// Makes the pane as wide as the splitter lets it, the window widening where needed, as a drag of
+// the splitter's handle does.
+void SetPaneWidth(WindowHarness& w, int width) {
+    auto* splitter = qobject_cast<QSplitter*>(w->collectionPane()->parentWidget());
+    const int rest = splitter->widget(1)->minimumSizeHint().width();
+    if (splitter->width() < width + rest + splitter->handleWidth())
+        w->resize(w->width() + width + rest - splitter->width() + splitter->handleWidth(),
+                  w->height());
+    splitter->setSizes({width, splitter->width() - width - splitter->handleWidth()});
+    QApplication::processEvents();
+}
+
+// Widens or narrows the pane until `view`'s viewport is `width` pixels wide.
+void SetViewportWidth(WindowHarness& w, QAbstractItemView* view, int width) {
+    for (int tries = 0; tries < 3 && view->viewport()->width() != width; ++tries) {
+        SetPaneWidth(w, w->collectionPane()->width() + width - view->viewport()->width());
+    }
+    QCOMPARE(view->viewport()->width(), width);
+}
+
+// The width a column's texts and title need.
+int ContentWidth(QTreeView* view, int column) {
+    return std::max(view->header()->sectionSizeHint(column),
+                    static_cast<QAbstractItemView*>(view)->sizeHintForColumn(column));
+}
+
+// Every column lies inside the view: nothing to scroll sideways.
+bool ColumnsInSight(QTreeView* view) {
+    return view->header()->length() <= view->viewport()->width();
+}
+
 }  // namespace
 
 class CollectionTest : public QObject {
@@ -122,6 +156,141 @@ class CollectionTest : public QObject {
         QTest::keyClicks(pane->tree(), "to");
         QCOMPARE(pane->tree()->currentIndex().data().toString(), "top.d64");
         QVERIFY(w.messages.empty());
+    }
+
+    // Numbered folders and images in the order of their numbers, as ls lists them.
+    void numberedNamesAreInNaturalOrder() {
+        const fs::path root = test::TempFolder();
+        for (const char* image : {"d10/x.d64", "d2/x.d64", "D1/x.d64", "10.d64", "9.d64",
+                                  "disk2.d64", "Disk10.d64", "disk1.d64"}) {
+            WriteImage(root / image, DiskWith("NUMBERED", {"ONE"}));
+        }
+        WindowHarness w;
+        w->OpenFolder(QString::fromStdString(root.string()));
+        shell::CollectionModel* model = w->collectionPane()->model();
+        QCOMPARE(Children(model, model->index(0, 0)),
+                 QStringList({"D1", "d2", "d10", "9.d64", "10.d64", "disk1.d64", "disk2.d64",
+                              "Disk10.d64"}));
+    }
+
+    // Row, type and blocks stay whole and in sight in a narrow pane; the image's path gives way
+    // first, cut in the middle, whole in its tip. A wide pane shows every text whole.
+    void hitColumnsFitThePane() {
+        const fs::path root = test::TempFolder();
+        const std::string image = "libsidplayfp_VICE-testprogs__a-long-name-of-a-test-disk.d64";
+        WriteImage(root / "VICE-testprogs" / image, DiskWith("LONG", {"A LONGER GAME", "GAME"}));
+        WindowHarness w;
+        w->OpenFolder(QString::fromStdString(root.string()));
+        shell::CollectionPane* pane = w->collectionPane();
+        SearchFor(w, "game");
+        QTRY_VERIFY(!pane->Searching());
+        QTreeWidget* hits = pane->hits();
+        QCOMPARE(hits->topLevelItemCount(), 2);
+        QCOMPARE(hits->textElideMode(), Qt::ElideMiddle);
+        const QTreeWidgetItem* hit = hits->topLevelItem(0);
+        QCOMPARE(hit->toolTip(0),
+                 QString::fromStdString((root / "VICE-testprogs" / image).string()));
+        QCOMPARE(hit->toolTip(2), "a longer game");
+
+        enum { Image, Row, Name, Type, Blocks };
+        SetPaneWidth(w, 1000);
+        QTRY_COMPARE(hits->header()->length(), hits->viewport()->width());
+        for (int column = Image; column <= Blocks; ++column) {
+            QVERIFY2(hits->columnWidth(column) >= ContentWidth(hits, column),
+                     qPrintable(QString::number(column)));
+        }
+
+        // Too narrow for the image's path: it alone gives way.
+        const int fixed = ContentWidth(hits, Row) + ContentWidth(hits, Name) +
+                          ContentWidth(hits, Type) + ContentWidth(hits, Blocks);
+        SetViewportWidth(w, hits, fixed + ContentWidth(hits, Image) / 2);
+        QTRY_VERIFY(ColumnsInSight(hits));
+        QCOMPARE(hits->columnWidth(Image), ContentWidth(hits, Image) / 2);
+        for (int column = Row; column <= Blocks; ++column) {
+            QCOMPARE(hits->columnWidth(column), ContentWidth(hits, column));
+        }
+
+        // Narrower still: the name gives way after the image, row, type and blocks never.
+        SetViewportWidth(w, hits, fixed);
+        QTRY_VERIFY(hits->columnWidth(Name) < ContentWidth(hits, Name));
+        QVERIFY(hits->columnWidth(Image) >= hits->header()->sectionSizeHint(Image));
+        QCOMPARE(hits->columnWidth(Blocks), ContentWidth(hits, Blocks));
+        QCOMPARE(hits->columnWidth(Type), ContentWidth(hits, Type));
+    }
+
+    // The tree's names are whole where the pane has room, else cut in the middle with the whole
+    // name as the tip; the disk name gives way before the image's name.
+    void treeColumnsFitThePane() {
+        const fs::path root = test::TempFolder();
+        const QString name = "libsidplayfp_VICE-testprogs__a-long-name-of-a-test-disk.d64";
+        WriteImage(root / name.toStdString(), DiskWith("A LONG DISK NAME", {"GAME"}));
+        WindowHarness w;
+        w->OpenFolder(QString::fromStdString(root.string()));
+        QTreeView* tree = w->collectionPane()->tree();
+        shell::CollectionModel* model = w->collectionPane()->model();
+        QTRY_COMPARE(Children(model, model->index(0, 0), 1), QStringList({"A LONG DISK NAME"}));
+        const QModelIndex image = model->index(0, 0, model->index(0, 0));
+        QCOMPARE(tree->textElideMode(), Qt::ElideMiddle);
+        QCOMPARE(image.data(Qt::ToolTipRole).toString(), name);
+        QCOMPARE(image.siblingAtColumn(1).data(Qt::ToolTipRole).toString(), "A LONG DISK NAME");
+
+        SetPaneWidth(w, 1000);
+        QTRY_COMPARE(tree->header()->length(), tree->viewport()->width());
+        QVERIFY(tree->columnWidth(0) >= ContentWidth(tree, 0));
+        QCOMPARE(tree->columnWidth(1), ContentWidth(tree, 1));
+
+        SetViewportWidth(w, tree, ContentWidth(tree, 0) + ContentWidth(tree, 1) - 20);
+        QTRY_VERIFY(ColumnsInSight(tree));
+        QCOMPARE(tree->columnWidth(0), ContentWidth(tree, 0));
+        QCOMPARE(tree->columnWidth(1), ContentWidth(tree, 1) - 20);
+
+        // A column the user sized keeps its width until the pane is filled anew.
+        tree->header()->resizeSection(0, 90);
+        SetPaneWidth(w, 600);
+        QApplication::processEvents();
+        QCOMPARE(tree->columnWidth(0), 90);
+        w->OpenFolder(QString::fromStdString(root.string()));
+        QTRY_VERIFY(tree->columnWidth(0) >= ContentWidth(tree, 0));
+    }
+
+    // Once the user has sized the pane, showing hits, going back, opening a folder again and
+    // hiding and showing the pane keep that width; a long path does not widen it.
+    void paneKeepsTheWidthItWasGiven() {
+        const fs::path root = fs::path(test::TempFolder()) /
+                              "a-folder-with-a-long-name-and-no-spaces-for-the-status-line-to-"
+                              "break-it-at-anywhere-at-all";
+        WriteImage(root / "top.d64", DiskWith("TOP DISK", {"GAME"}));
+        const QString folder = QString::fromStdString(root.string());
+        WindowHarness w;
+        shell::CollectionPane* pane = w->collectionPane();
+        w->OpenFolder(folder);
+        SetPaneWidth(w, 200);
+        QCOMPARE(pane->width(), 200);
+        const auto keeps = [&](const char* step) {
+            QApplication::processEvents();
+            QVERIFY2(pane->width() == 200,
+                     qPrintable(QString("%1: %2").arg(step).arg(pane->width())));
+        };
+        SearchFor(w, "game");
+        QTRY_VERIFY(!pane->Searching());
+        keeps("hits shown");
+        QTest::mouseClick(pane->findChild<QPushButton*>(), Qt::LeftButton);
+        keeps("back to the folder");
+        w->OpenFolder(folder);
+        keeps("folder opened again");
+
+        // Without a collection the pane opens for the open image's hits and closes again.
+        WindowHarness image;
+        pane = image->collectionPane();
+        image.Drop({kDemoImage});
+        SearchFor(image, "re");
+        SetPaneWidth(image, 200);
+        QCOMPARE(pane->width(), 200);
+        QTest::mouseClick(pane->findChild<QPushButton*>(), Qt::LeftButton);
+        QVERIFY(!pane->isVisible());
+        SearchFor(image, "re");
+        QVERIFY(pane->isVisible());
+        keeps("shown again");
     }
 
     void folderDroppedOnTheWindowOpensTheCollection() {

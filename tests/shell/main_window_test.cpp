@@ -593,6 +593,7 @@ int RunWindowSettingsTests(int argc, char** argv);
 int RunFontTests(int argc, char** argv);
 int RunFirstPaintTests(int argc, char** argv);
 int RunKeysAndTextsTests(int argc, char** argv);
+int RunFileListTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
     // Nothing a test does reaches the user's own data folder.
@@ -607,7 +608,8 @@ int main(int argc, char** argv) {
            RunCollectionTests(argc, argv) + RunBlockMapWindowTests(argc, argv) +
            RunCommodoreCharsTests(argc, argv) + RunPictureViewTests(argc, argv) +
            RunWindowSettingsTests(argc, argv) + RunFontTests(argc, argv) +
-           RunFirstPaintTests(argc, argv) + RunKeysAndTextsTests(argc, argv);
+           RunFirstPaintTests(argc, argv) + RunKeysAndTextsTests(argc, argv) +
+           RunFileListTests(argc, argv);
 }
 
 #include "main_window_test.moc"

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/natural_order.h"
+
 namespace varnello::test {
 
 // Every .d64 and .d71 image in the corpus folder, sorted; empty when the folder is absent.
@@ -23,7 +25,8 @@ inline std::vector<std::string> CorpusImages() {
     return images;
 }
 
-// Every file of `folder` but its manifest, sorted; empty when the folder is absent.
+// Every file of `folder` but its manifest, in the order ls walks them; empty when the folder is
+// absent.
 inline std::vector<std::string> FilesOf(const std::filesystem::path& folder) {
     std::vector<std::string> files;
     std::error_code error;
@@ -31,7 +34,9 @@ inline std::vector<std::string> FilesOf(const std::filesystem::path& folder) {
         if (item.path().extension() != ".tsv")
             files.push_back(item.path().string());
     }
-    std::sort(files.begin(), files.end());
+    std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
+        return platform::NaturalLess(a, b);
+    });
     return files;
 }
 
