@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QRect>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -53,7 +54,10 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Pictures of the window as it opens on a common laptop screen, whatever screen this is.
+    const QRect laptop(0, 0, 1366, 740);
     varnello::shell::MainWindow window({});
+    window.availableArea = laptop;
     window.Start();
     window.show();
     window.OpenDroppedFiles({argv[1]});
@@ -116,6 +120,7 @@ int main(int argc, char** argv) {
     }
     // The other images' files in a window of their own, without the collection pane.
     varnello::shell::MainWindow files({});
+    files.availableArea = laptop;
     files.Start();
     files.show();
     for (int i = 4; i + 2 < argc; i += 3) {
