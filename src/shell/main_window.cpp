@@ -569,13 +569,18 @@ void MainWindow::RevealPane() {
     // screen has room, and stays on the screen; the views give up the rest of the pane's width.
     if (!pane_->isHidden())
         return;
-    const int paneWidth = paneWidth_ > 0 ? paneWidth_ : pane_->sizeHint().width();
-    pane_->show();
-    if (isMaximized() || isFullScreen())
-        return;
     const QRect area = AvailableArea();
     const QMargins frame = FrameMargins();
     const int room = area.width() - frame.left() - frame.right();
+    // The first time, the pane takes what the screen has beside the window, up to three tenths
+    // of it: long image names need the room more than the views do.
+    const int beside = room - width() - paneSplitter_->handleWidth();
+    const int paneWidth =
+        paneWidth_ > 0 ? paneWidth_
+                       : std::max(pane_->sizeHint().width(), std::min(room * 3 / 10, beside));
+    pane_->show();
+    if (isMaximized() || isFullScreen())
+        return;
     const int wanted = width() + paneWidth + paneSplitter_->handleWidth();
     const int grown = std::max(width(), std::min(wanted, room));
     grownBy_ = grown - width();
