@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-// Runs a program with its output thrown away; false when it did not exit with status 0.
-inline bool Run(const std::vector<std::string>& args) {
+// Starts a program with its output thrown away; its process id, or -1.
+inline pid_t SpawnQuietly(const std::vector<std::string>& args) {
     const pid_t pid = fork();
     if (pid == 0) {
         const int null = open("/dev/null", O_WRONLY);
@@ -22,6 +22,13 @@ inline bool Run(const std::vector<std::string>& args) {
         execvp(argv[0], argv.data());
         _exit(127);
     }
+    return pid;
+}
+
+// Runs a program with its output thrown away; false when it did not exit with status 0.
+inline bool Run(const std::vector<std::string>& args) {
+    const pid_t pid = SpawnQuietly(args);
     int status = 0;
-    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
 }

@@ -360,18 +360,17 @@ void MainWindow::LayOutColumns(QBoxLayout* header, WrappingRow* buttons, QBoxLay
     // The list with the disk's header above and the status below it, the views with their
     // buttons above and the search box below them, a divider between the two.
     const DialogUnits du = UnitsOf(font());
-    auto* listSide = new QWidget;
-    auto* listColumn = new QVBoxLayout(listSide);
-    listColumn->setContentsMargins(0, 0, 0, 0);
-    listColumn->addLayout(header);
-    listColumn->addWidget(list_, 1);
-    listColumn->addLayout(statusRow);
-    auto* viewSide = new QWidget;
-    auto* viewColumn = new QVBoxLayout(viewSide);
-    viewColumn->setContentsMargins(0, 0, 0, 0);
-    viewColumn->addLayout(buttons);
-    viewColumn->addWidget(viewArea_, 1);
-    viewColumn->addLayout(searchRow);
+    const auto column = [](QLayout* above, QWidget* middle, QLayout* below) {
+        auto* side = new QWidget;
+        auto* layout = new QVBoxLayout(side);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addLayout(above);
+        layout->addWidget(middle, 1);
+        layout->addLayout(below);
+        return side;
+    };
+    QWidget* listSide = column(header, list_, statusRow);
+    QWidget* viewSide = column(buttons, viewArea_, searchRow);
     viewSide->setMinimumWidth(du.X(120));
     // The rows beside each other keep level while the buttons take one line.
     const int top = std::max(header->sizeHint().height(), buttons->sizeHint().height());
