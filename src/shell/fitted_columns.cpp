@@ -12,7 +12,11 @@
 namespace varnello::shell {
 
 FittedColumns::FittedColumns(QTreeView* view, QList<int> givingWay)
-    : QObject(view), view_(view), givingWay_(std::move(givingWay)), timer_(new QTimer(this)) {
+    : QObject(view),
+      view_(view),
+      viewport_(view->viewport()),
+      givingWay_(std::move(givingWay)),
+      timer_(new QTimer(this)) {
     timer_->setSingleShot(true);
     timer_->setInterval(0);
     connect(timer_, &QTimer::timeout, this, &FittedColumns::Fit);
@@ -23,7 +27,7 @@ FittedColumns::FittedColumns(QTreeView* view, QList<int> givingWay)
         if (!fitting_)
             userSized_ = true;
     });
-    view_->viewport()->installEventFilter(this);
+    viewport_->installEventFilter(this);
     QAbstractItemModel* model = view_->model();
     connect(model, &QAbstractItemModel::rowsInserted, this, &FittedColumns::ContentsChanged);
     connect(model, &QAbstractItemModel::rowsRemoved, this, &FittedColumns::ContentsChanged);
@@ -41,7 +45,7 @@ void FittedColumns::Refit() {
 
 bool FittedColumns::eventFilter(QObject* watched, QEvent* event) {
     // A new width shares out the widths measured before: dragging the splitter stays smooth.
-    if (watched == view_->viewport() && event->type() == QEvent::Resize)
+    if (watched == viewport_ && event->type() == QEvent::Resize)
         Schedule();
     return QObject::eventFilter(watched, event);
 }

@@ -9,6 +9,7 @@
 
 class QTimer;
 class QTreeView;
+class QWidget;
 
 namespace varnello::shell {
 
@@ -34,6 +35,8 @@ class FittedColumns : public QObject {
     void Fit();
 
     QTreeView* view_;
+    // Kept apart from the view: its events still come while the view is being destroyed.
+    QWidget* viewport_;
     QList<int> givingWay_;
     QTimer* timer_;
     std::vector<int> needed_;  // the width each column's contents need; empty until measured

@@ -122,7 +122,10 @@ MainWindow::MainWindow(DialogOptions options, QWidget* parent)
     dialog_ = std::make_unique<CMyVarnelloDlg>(*this, files_, processes_, std::move(options));
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The pane is hidden while the window is taken apart: nothing of the window may answer it.
+    pane_->removeEventFilter(this);
+}
 
 void MainWindow::Start() {
     // The window opens at its template size, or wider to show a whole line of the hex view, or
