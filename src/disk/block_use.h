@@ -34,7 +34,8 @@ std::vector<Allocation> ReadAllocation(const DiskImage& image);
 // 1 = read without error), indexed by block number; empty for any other image.
 std::vector<uint8_t> ReadErrorBytes(const DiskImage& image);
 
-enum class SystemBlock : uint8_t { Header, Map, Directory };
+// Boot: a C128 boot sector and the blocks it loads, which no directory entry names.
+enum class SystemBlock : uint8_t { Header, Map, Directory, Boot };
 
 struct OwnedBlock {
     int block = 0;  // block number: SectorOffset / 256
