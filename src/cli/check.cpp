@@ -11,10 +11,12 @@ namespace varnello::cli {
 
 namespace {
 
-// Doubtful images are read all the same: a check only reads, and damage is what it looks for.
-// Every outcome is said on standard error.
+// Every outcome is said on standard error, in the window's words; questions about doubtful
+// images are answered from --yes.
 class CheckEvents : public viewer::ImageEvents {
   public:
+    explicit CheckEvents(bool yes) : yes_(yes) {}
+
     bool Report(const viewer::ImageEvent& event) override {
         std::string text = viewer::ArchiveOutcomeText(event);
         if (text.empty())
@@ -24,8 +26,11 @@ class CheckEvents : public viewer::ImageEvents {
                 c = ' ';
         }
         Err("varnello-cli: " + event.path + ": " + text + '\n');
-        return viewer::IsQuestion(event.outcome);
+        return viewer::IsQuestion(event.outcome) && yes_;
     }
+
+  private:
+    bool yes_;
 };
 
 void AppendJson(std::string& out, const std::string& path, const viewer::CheckReport& report) {
@@ -56,7 +61,7 @@ void AppendJson(std::string& out, const std::string& path, const viewer::CheckRe
 // Checks one image; kExitRefused when it cannot be read.
 int CheckImage(const std::string& path, const Options& options,
                const platform::ImageReader& reader) {
-    CheckEvents events;
+    CheckEvents events(options.yes);
     const std::optional<viewer::CheckReport> report = viewer::CheckImageFile(path, reader, events);
     if (!report)
         return kExitRefused;
