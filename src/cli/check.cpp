@@ -1,5 +1,11 @@
 // varnello-cli check: what is wrong with each disk given, read only.
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <future>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "cli/commands.h"
 #include "cli/listing.h"
@@ -15,7 +21,7 @@ namespace {
 // images are answered from --yes.
 class CheckEvents : public viewer::ImageEvents {
   public:
-    explicit CheckEvents(bool yes) : yes_(yes) {}
+    CheckEvents(bool yes, std::string& err) : yes_(yes), err_(err) {}
 
     bool Report(const viewer::ImageEvent& event) override {
         std::string text = viewer::ArchiveOutcomeText(event);
@@ -25,12 +31,13 @@ class CheckEvents : public viewer::ImageEvents {
             if (c == '\n' || c == '\r')
                 c = ' ';
         }
-        Err("varnello-cli: " + event.path + ": " + text + '\n');
+        err_ += "varnello-cli: " + event.path + ": " + text + '\n';
         return viewer::IsQuestion(event.outcome) && yes_;
     }
 
   private:
     bool yes_;
+    std::string& err_;
 };
 
 void AppendJson(std::string& out, const std::string& path, const viewer::CheckReport& report) {
@@ -58,40 +65,70 @@ void AppendJson(std::string& out, const std::string& path, const viewer::CheckRe
     out += "]}\n";
 }
 
-// Checks one image; kExitRefused when it cannot be read.
-int CheckImage(const std::string& path, const Options& options,
-               const platform::ImageReader& reader) {
-    CheckEvents events(options.yes);
-    const std::optional<viewer::CheckReport> report = viewer::CheckImageFile(path, reader, events);
-    if (!report)
-        return kExitRefused;
+// What one image gives: its lines, its messages and its exit status.
+struct ImageOutput {
     std::string out;
+    std::string err;
+    int status = kExitOk;
+};
+
+// Checks one image; kExitRefused when it cannot be read.
+ImageOutput CheckImage(const std::string& path, const Options& options,
+                       const platform::ImageReader& reader) {
+    ImageOutput output;
+    CheckEvents events(options.yes, output.err);
+    std::optional<viewer::CheckReport> report;
+    try {
+        report = viewer::CheckImageFile(path, reader, events);
+    } catch (const std::exception& error) {
+        output.err += "varnello-cli: " + path + ": " + error.what() + '\n';
+    }
+    if (!report) {
+        output.status = kExitRefused;
+        return output;
+    }
     if (options.json) {
-        AppendJson(out, path, *report);
+        AppendJson(output.out, path, *report);
     } else {
         for (const viewer::ReportedFinding& finding : report->findings)
-            out += path + ": " + finding.text + '\n';
-        out += path + ": " + viewer::CheckSummary(*report) + '\n';
+            output.out += path + ": " + finding.text + '\n';
+        output.out += path + ": " + viewer::CheckSummary(*report) + '\n';
     }
-    Out(out);
-    return report->clean() ? kExitOk : kExitFailure;
+    output.status = report->clean() ? kExitOk : kExitFailure;
+    return output;
 }
 
 }  // namespace
 
 int RunCheck(const Options& options) {
-    const viewer::ImageFiles reader;
+    // Each thread takes the next image; the results are printed in the order given.
+    const std::vector<std::string>& paths = options.paths;
+    std::vector<std::promise<ImageOutput>> results(paths.size());
+    std::vector<std::future<ImageOutput>> outputs;
+    outputs.reserve(results.size());
+    for (auto& result : results)
+        outputs.push_back(result.get_future());
+    std::atomic<size_t> next = 0;
+    auto work = [&] {
+        const viewer::ImageFiles reader;
+        for (size_t i = next++; i < paths.size(); i = next++)
+            results[i].set_value(CheckImage(paths[i], options, reader));
+    };
+    const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
+    const size_t jobs = std::min<size_t>(options.jobs > 0 ? options.jobs : processors,
+                                         std::max<size_t>(paths.size(), 1));
+    std::vector<std::jthread> threads;
+    for (size_t i = 0; i < jobs; ++i)
+        threads.emplace_back(work);
+
     int status = kExitOk;
-    for (const std::string& path : options.paths) {
-        int image = kExitRefused;
-        try {
-            image = CheckImage(path, options, reader);
-        } catch (const std::exception& error) {
-            Err("varnello-cli: " + path + ": " + error.what() + '\n');
-        }
+    for (auto& output : outputs) {
+        const ImageOutput image = output.get();
+        Out(image.out);
+        Err(image.err);
         // The worst outcome of all the images: cannot read, then found something.
-        if (image == kExitRefused || (image == kExitFailure && status == kExitOk))
-            status = image;
+        if (image.status == kExitRefused || (image.status == kExitFailure && status == kExitOk))
+            status = image.status;
     }
     return status;
 }

@@ -20,7 +20,7 @@ constexpr const char* kUsageHead =
     "       varnello-cli ls [--yes] [--json] [--name PATTERN] [--jobs N] PATH...\n"
     "       varnello-cli extract [--yes] [--sort COLUMN]... [--to DIR] [--p00] IMAGE [ROW]...\n"
     "       varnello-cli map [--yes] [--sort COLUMN]... IMAGE [ROW] --png FILE\n"
-    "       varnello-cli check [--yes] [--json] IMAGE...\n"
+    "       varnello-cli check [--yes] [--json] [--jobs N] IMAGE...\n"
     "       varnello-cli --help | --version\n"
     "\n"
     "  dir    print the disk header and one line per directory entry\n"
@@ -92,8 +92,10 @@ bool Takes(const std::string& command, const std::string& option) {
         return command == "view";
     if (option == "--json")
         return command == "dir" || command == "ls" || command == "check";
-    if (option == "--name" || option == "--jobs")
+    if (option == "--name")
         return command == "ls";
+    if (option == "--jobs")
+        return command == "ls" || command == "check";
     if (option == "--to" || option == "--p00")
         return command == "extract";
     if (option == "--png")

@@ -24,7 +24,7 @@ struct Options {
     std::optional<std::string> start;  // with view: typed into the start-address box
     std::vector<std::string> paths;    // with ls: images and folders; with check: images
     std::string namePattern;           // with ls: file names kept; empty keeps all
-    int jobs = 0;                      // with ls: threads; 0 for one per processor
+    int jobs = 0;                      // with ls and check: threads; 0 for one per processor
     std::vector<int> rows;             // with extract: the rows written; empty for all
     std::string toFolder;              // with extract: where the files go; empty for here
     bool p00 = false;                  // with extract: PC64 files
