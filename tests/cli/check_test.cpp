@@ -1,6 +1,7 @@
 // varnello-cli check: findings as lines or JSON, and the exit status of a whole run.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,28 @@ TEST(CheckCommandTest, FindingsTextJsonAndStatus) {
     EXPECT_EQ(RunCli({"check", broken, notImage}).status, 2);
     EXPECT_EQ(RunCli({"check"}).status, 64);
     EXPECT_EQ(RunCli({"check", "--sort", "name", clean}).status, 64);
+}
+
+TEST(CheckCommandTest, UndecodableG64BlocksAreReadErrors) {
+    const std::string corpus = CorpusFormatFiles().empty()
+                                   ? std::string()
+                                   : (std::filesystem::path(CorpusFormatFiles()[0]).parent_path() /
+                                      "libsidplayfp_VICE-testprogs__scan35.g64")
+                                         .string();
+    if (corpus.empty() || !std::filesystem::exists(corpus))
+        GTEST_SKIP() << "no scan35.g64 in the corpus";
+    const std::string bytes = WithTrackWiped(ReadFileBytes(corpus), 10);
+    const std::string g64 =
+        WriteFile("wiped.g64", std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    const ProcessResult check = RunCli({"check", "--json", g64});
+    EXPECT_EQ(check.status, 1) << check.err;
+    // Every sector of the track, each once.
+    for (int sector = 0; sector < 21; ++sector) {
+        const std::string finding =
+            "{\"kind\":\"read_error\",\"track\":10,\"sector\":" + std::to_string(sector) + ",";
+        EXPECT_NE(check.out.find(finding), std::string::npos) << sector;
+    }
+    EXPECT_EQ(check.out.find("\"read_error\",\"track\":10,\"sector\":21,"), std::string::npos);
 }
 
 TEST(CheckCommandTest, EveryCorpusImageIsRead) {
