@@ -27,12 +27,18 @@ class CheckEvents : public viewer::ImageEvents {
         std::string text = viewer::ArchiveOutcomeText(event);
         if (text.empty())
             text = viewer::WindowMessageFor(event).text;
-        for (char& c : text) {
-            if (c == '\n' || c == '\r')
-                c = ' ';
+        // The window's lines and the spaces that lay them out become one line.
+        std::string line;
+        for (const char c : text) {
+            const bool space = c == '\n' || c == '\r' || c == ' ';
+            if (!space || (!line.empty() && line.back() != ' '))
+                line += space ? ' ' : c;
         }
-        err_ += "varnello-cli: " + event.path + ": " + text + '\n';
-        return viewer::IsQuestion(event.outcome) && yes_;
+        const bool goOn = viewer::IsQuestion(event.outcome) && yes_;
+        if (viewer::IsQuestion(event.outcome))
+            line += goOn ? " Read all the same." : " Skipped: use --yes to read it.";
+        err_ += "varnello-cli: " + event.path + ": " + line + '\n';
+        return goOn;
     }
 
   private:
