@@ -55,6 +55,11 @@ std::vector<OwnedBlock> SystemBlocks(const DiskImage& image);
 // first block is its record index, each record's chain in turn.
 std::vector<int> EntryBlocks(const DiskImage& image, const DirectoryEntry& entry);
 
+// The side sectors of a relative file (the chain from bytes 21 and 22 of its entry), each inside
+// the image and at most once; none for any other entry. They are the file's, though no read of
+// its data passes them.
+std::vector<int> SideSectorBlocks(const DiskImage& image, const DirectoryEntry& entry);
+
 struct HeldBlocks {
     int blocks = 0;
     bool unreadable = false;  // a chain ended at a block that cannot be read: it may hold more

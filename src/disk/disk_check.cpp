@@ -232,6 +232,8 @@ DiskCheck CheckDisk(const DiskImage& image, const Directory& dir) {
         const Owner entry{.system = std::nullopt, .entry = static_cast<int>(i)};
         for (const int block : EntryBlocks(image, dir.entries[i]))
             owners.Claim(block, entry);
+        for (const int block : SideSectorBlocks(image, dir.entries[i]))
+            owners.Claim(block, entry);
         // The bad block a chain ends at is the file's all the same: its link was lost with it.
         if (stops[i] && stops[i]->end == ChainEnd::Unreadable)
             owners.Claim(SectorOffset(layout, stops[i]->track, stops[i]->sector) / kBlockSize,

@@ -67,6 +67,20 @@ disk::DiskImage Plain(ImageBuilder& disk) {
 TEST(DiskCheckTest, EachBreakageIsFoundWhereItIs) {
     const Case cases[] = {
         {"clean", Plain, {}},
+        {"a relative file's side sector is the file's",
+         [](ImageBuilder& disk) {
+             disk.SetEntry(1, 1, {.type = 0x84, .first = {17, 3}, .name = "R", .blocks = 2});
+             disk.WriteChain({{17, 3}}, std::vector<uint8_t>(100, 0x52));
+             uint8_t* entry = disk.BlockAt(18, 1) + 32;  // slot 1
+             entry[21] = 17;                             // its side sectors: 17/4
+             entry[22] = 4;
+             disk.BlockAt(17, 4)[0] = 0;  // the last side sector
+             disk.BlockAt(17, 4)[1] = 0xFF;
+             Allocate(disk, 17, 3);
+             Allocate(disk, 17, 4);
+             return disk.Image();
+         },
+         {}},
         {"file block free in the map",
          [](ImageBuilder& disk) {
              disk.BlockAt(18, 0)[4 * 17 + 1 + 0] |= 0x02;  // 17/1 free again
