@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/image_messages.h"
 #include "cli/listing.h"
 #include "cli/output.h"
 #include "viewer/archive_images.h"
@@ -16,35 +17,6 @@
 namespace varnello::cli {
 
 namespace {
-
-// Every outcome is said on standard error, in the window's words; questions about doubtful
-// images are answered from --yes.
-class CheckEvents : public viewer::ImageEvents {
-  public:
-    CheckEvents(bool yes, std::string& err) : yes_(yes), err_(err) {}
-
-    bool Report(const viewer::ImageEvent& event) override {
-        std::string text = viewer::ArchiveOutcomeText(event);
-        if (text.empty())
-            text = viewer::WindowMessageFor(event).text;
-        // The window's lines and the spaces that lay them out become one line.
-        std::string line;
-        for (const char c : text) {
-            const bool space = c == '\n' || c == '\r' || c == ' ';
-            if (!space || (!line.empty() && line.back() != ' '))
-                line += space ? ' ' : c;
-        }
-        const bool goOn = viewer::IsQuestion(event.outcome) && yes_;
-        if (viewer::IsQuestion(event.outcome))
-            line += goOn ? " Read all the same." : " Skipped: use --yes to read it.";
-        err_ += "varnello-cli: " + event.path + ": " + line + '\n';
-        return goOn;
-    }
-
-  private:
-    bool yes_;
-    std::string& err_;
-};
 
 void AppendJson(std::string& out, const std::string& path, const viewer::CheckReport& report) {
     out += "{\"path\":";
@@ -82,7 +54,7 @@ struct ImageOutput {
 ImageOutput CheckImage(const std::string& path, const Options& options,
                        const platform::ImageReader& reader) {
     ImageOutput output;
-    CheckEvents events(options.yes, output.err);
+    ImageMessages events(options.yes, output.err);
     std::optional<viewer::CheckReport> report;
     try {
         report = viewer::CheckImageFile(path, reader, events);
