@@ -11,5 +11,6 @@ int RunView(const Options& options);
 int RunLs(const Options& options);
 int RunExtract(const Options& options);
 int RunMap(const Options& options);
+int RunCheck(const Options& options);
 
 }  // namespace varnello::cli

@@ -6,8 +6,6 @@
 
 namespace varnello::cli {
 
-namespace {
-
 void AppendJsonString(std::string& out, std::string_view text) {
     out += '"';
     for (const char c : text) {
@@ -24,6 +22,8 @@ void AppendJsonString(std::string& out, std::string_view text) {
     }
     out += '"';
 }
+
+namespace {
 
 void AppendJsonStringOrNull(std::string& out, const std::optional<std::string>& text) {
     if (text)

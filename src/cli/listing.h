@@ -4,12 +4,16 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "viewer/dir_rows.h"
 #include "viewer/image_listing.h"
 #include "viewer/listed_file.h"
 
 namespace varnello::cli {
+
+// A JSON string of `text`, quotes and escapes included.
+void AppendJsonString(std::string& out, std::string_view text);
 
 // "PATH\tROW\t" and the eight texts of the list, ending in "\n".
 void AppendTextRow(std::string& out, const std::string& path, int row, const viewer::DirRow& texts);

@@ -42,5 +42,7 @@ int main(int argc, char** argv) {
         return RunExtract(*options);
     if (options->command == "map")
         return RunMap(*options);
+    if (options->command == "check")
+        return RunCheck(*options);
     return RunView(*options);
 }

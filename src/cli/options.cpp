@@ -20,6 +20,7 @@ constexpr const char* kUsageHead =
     "       varnello-cli ls [--yes] [--json] [--name PATTERN] [--jobs N] PATH...\n"
     "       varnello-cli extract [--yes] [--sort COLUMN]... [--to DIR] [--p00] IMAGE [ROW]...\n"
     "       varnello-cli map [--yes] [--sort COLUMN]... IMAGE [ROW] --png FILE\n"
+    "       varnello-cli check [--yes] [--json] [--jobs N] IMAGE...\n"
     "       varnello-cli --help | --version\n"
     "\n"
     "  dir    print the disk header and one line per directory entry\n"
@@ -34,6 +35,11 @@ constexpr const char* kUsageTail =
     "         already taken gets a number: \"name (1).prg\"\n"
     "  map    draw the block map of IMAGE as a PNG picture, the blocks of the file in row ROW\n"
     "         marked in the order they are read\n"
+    "  check  say what is wrong with each disk, one line a finding and what a repair would\n"
+    "         change (nothing is written): blocks free in the map that files use, used blocks\n"
+    "         nothing owns, cross-linked files, broken chains and directory, wrong block\n"
+    "         counts, blocks with read errors; exit 0 when all are clean, 1 when something is\n"
+    "         found, 2 when an image cannot be read\n"
     "  --yes  answer Yes to the questions about doubtful images (default: No)\n"
     "  --json one JSON object per entry and line: the header's and the entry's values, and the\n"
     "         list's texts under \"texts\"; dir adds a GEOS file's info (geos_class, geos_author,\n"
@@ -85,15 +91,17 @@ bool Takes(const std::string& command, const std::string& option) {
     if (option == "--epyx" || option == "--start" || option == "--as")
         return command == "view";
     if (option == "--json")
-        return command == "dir" || command == "ls";
-    if (option == "--name" || option == "--jobs")
+        return command == "dir" || command == "ls" || command == "check";
+    if (option == "--name")
         return command == "ls";
+    if (option == "--jobs")
+        return command == "ls" || command == "check";
     if (option == "--to" || option == "--p00")
         return command == "extract";
     if (option == "--png")
         return command == "map" || command == "view";
     if (option == "--sort")
-        return command != "ls";
+        return command != "ls" && command != "check";
     return option == "--yes";
 }
 
@@ -124,7 +132,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         return {options, {}};
     }
     if (options.command != "dir" && options.command != "cat" && options.command != "view" &&
-        options.command != "ls" && options.command != "extract" && options.command != "map") {
+        options.command != "ls" && options.command != "extract" && options.command != "map" &&
+        options.command != "check") {
         return Error("unknown command '" + options.command + "'");
     }
 
@@ -186,6 +195,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     if (options.command == "ls") {
         if (positional.empty())
             return Error("ls needs a PATH");
+        options.paths = positional;
+        return {options, {}};
+    }
+    if (options.command == "check") {
+        if (positional.empty())
+            return Error("check needs an IMAGE");
         options.paths = positional;
         return {options, {}};
     }

@@ -173,6 +173,12 @@ ChainedBlocks DataBlocks(const DiskImage& image, const DirectoryEntry& entry) {
     return chains;
 }
 
+// A relative file's side-sector chain starts at bytes 21 and 22 of its entry, 16 after the name.
+bool HasSideSectors(const DiskImage& image, const DirectoryEntry& entry) {
+    return (entry.type & 7) == 4 && !entry.stored && !IsContainer(image.format) &&
+           image.Byte(static_cast<uint64_t>(entry.offset) + 16) != 0;
+}
+
 }  // namespace
 
 std::vector<int> EntryBlocks(const DiskImage& image, const DirectoryEntry& entry) {
@@ -197,17 +203,26 @@ std::vector<int> EntryBlocks(const DiskImage& image, const DirectoryEntry& entry
     return DataBlocks(image, entry).blocks;
 }
 
+std::vector<int> SideSectorBlocks(const DiskImage& image, const DirectoryEntry& entry) {
+    if (!HasSideSectors(image, entry))
+        return {};
+    const uint64_t at = static_cast<uint64_t>(entry.offset) + 16;
+    ChainedBlocks chains;
+    FollowChain(image, image.Byte(at), image.Byte(at + 1), chains);
+    return chains.blocks;
+}
+
 std::optional<HeldBlocks> CountHeldBlocks(const DiskImage& image, const DirectoryEntry& entry) {
     if (entry.stored || entry.partition || entry.nativeDirectory || IsContainer(image.format) ||
         IsPartition(image, entry) || entry.firstTrack == 0 ||
         image.Block(SectorOffset(image.layout(), entry.firstTrack, entry.firstSector)).empty())
         return std::nullopt;
     ChainedBlocks chains = DataBlocks(image, entry);
-    // A relative file's side sectors are a chain of their own from bytes 21 and 22 of its
-    // entry, 16 after the name; the directory counts them with the file.
-    const uint64_t at = static_cast<uint64_t>(entry.offset) + 16;
-    if ((entry.type & 7) == 4 && image.Byte(at) != 0)
+    // The directory counts a relative file's side sectors with the file.
+    if (HasSideSectors(image, entry)) {
+        const uint64_t at = static_cast<uint64_t>(entry.offset) + 16;
         FollowChain(image, image.Byte(at), image.Byte(at + 1), chains);
+    }
     return HeldBlocks{static_cast<int>(chains.blocks.size()), chains.unreadable};
 }
 

@@ -34,7 +34,8 @@ std::vector<Allocation> ReadAllocation(const DiskImage& image);
 // 1 = read without error), indexed by block number; empty for any other image.
 std::vector<uint8_t> ReadErrorBytes(const DiskImage& image);
 
-enum class SystemBlock : uint8_t { Header, Map, Directory };
+// Boot: a C128 boot sector and the blocks it loads, which no directory entry names.
+enum class SystemBlock : uint8_t { Header, Map, Directory, Boot };
 
 struct OwnedBlock {
     int block = 0;  // block number: SectorOffset / 256
@@ -53,6 +54,11 @@ std::vector<OwnedBlock> SystemBlocks(const DiskImage& image);
 // bad link, a block already read or one that cannot be read), and for a GEOS record file whose
 // first block is its record index, each record's chain in turn.
 std::vector<int> EntryBlocks(const DiskImage& image, const DirectoryEntry& entry);
+
+// The side sectors of a relative file (the chain from bytes 21 and 22 of its entry), each inside
+// the image and at most once; none for any other entry. They are the file's, though no read of
+// its data passes them.
+std::vector<int> SideSectorBlocks(const DiskImage& image, const DirectoryEntry& entry);
 
 struct HeldBlocks {
     int blocks = 0;

@@ -111,6 +111,8 @@ BlockMap MakeBlockMap(const CMyVarnelloDlg& dialog, int row) {
             map.owners.push_back(FormatDirEntry(entry, dir->geosDisk).text[kColumnFileName]);
             for (const int block : disk::EntryBlocks(image, entry))
                 own(block, owner);
+            for (const int block : disk::SideSectorBlocks(image, entry))
+                own(block, owner);
         }
     }
 
