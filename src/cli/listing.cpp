@@ -6,8 +6,6 @@
 
 namespace varnello::cli {
 
-namespace {
-
 void AppendJsonString(std::string& out, std::string_view text) {
     out += '"';
     for (const char c : text) {
@@ -24,6 +22,8 @@ void AppendJsonString(std::string& out, std::string_view text) {
     }
     out += '"';
 }
+
+namespace {
 
 void AppendJsonStringOrNull(std::string& out, const std::optional<std::string>& text) {
     if (text)
@@ -59,7 +59,8 @@ void AppendTextRow(std::string& out, const std::string& path, int row,
 
 void AppendJsonRow(std::string& out, const std::string& path, int row,
                    const viewer::ImageListing& listing, const viewer::ListedEntry& entry,
-                   const std::optional<int>* chainBlocks, const viewer::GeosFileFacts* geos) {
+                   const std::optional<int>* chainBlocks, const viewer::GeosFileFacts* geos,
+                   const std::optional<std::string>* sha256) {
     out += "{\"path\":";
     AppendJsonString(out, path);
     if (const auto inArchive = viewer::SplitArchiveName(path)) {
@@ -128,7 +129,12 @@ void AppendJsonRow(std::string& out, const std::string& path, int row,
         out += column == 0 ? "[" : ",";
         AppendJsonString(out, entry.texts.text[column]);
     }
-    out += "]}\n";
+    out += ']';
+    if (sha256 != nullptr) {
+        AppendKey(out, "sha256");
+        AppendJsonStringOrNull(out, *sha256);
+    }
+    out += "}\n";
 }
 
 }  // namespace varnello::cli
