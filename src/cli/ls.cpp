@@ -126,7 +126,8 @@ void ListImage(const std::string& path, const Options& options, const platform::
         output.err += "varnello-cli: " + path + ": " + faults + '\n';
     const std::vector<std::optional<platform::Sha256Digest>> digests = Digests(files);
     if (options.command == "dupes") {
-        if (result == viewer::OpenResult::Refused)
+        // An image whose directory could not be read whole has no file read: nothing to compare.
+        if (result != viewer::OpenResult::Opened)
             return;
         HashedImage& image = output.images.emplace_back();
         image.path = path;
