@@ -1,19 +1,15 @@
 #include "platform/sha256.h"
 
-#include <openssl/evp.h>
-
-#include <stdexcept>
+#include <nettle/sha2.h>
 
 namespace varnello::platform {
 
 Sha256Digest Sha256(std::span<const uint8_t> bytes) {
+    sha256_ctx context{};
+    sha256_init(&context);
+    sha256_update(&context, bytes.size(), bytes.data());
     Sha256Digest digest{};
-    unsigned int length = 0;
-    // Fails only when libcrypto cannot allocate its context.
-    if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_sha256(), nullptr) !=
-            1 ||
-        length != digest.size())
-        throw std::runtime_error("SHA-256 digest failed");
+    sha256_digest(&context, digest.size(), digest.data());
     return digest;
 }
 

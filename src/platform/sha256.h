@@ -1,5 +1,5 @@
-// SHA-256 digests, computed by OpenSSL's libcrypto: present on every system the programs are
-// built for, kept up to date, and using the processor's SHA instructions where it has them.
+// SHA-256 digests, computed by Nettle: the small, maintained hash library of GnuTLS that
+// libarchive already links, with the processor's SHA instructions where it has them.
 #pragma once
 
 #include <array>

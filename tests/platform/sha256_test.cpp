@@ -1,4 +1,4 @@
-// SHA-256 through libcrypto, against the published test vectors.
+// SHA-256 through Nettle, against the published test vectors.
 #include "platform/sha256.h"
 
 #include <gtest/gtest.h>
