@@ -1,5 +1,6 @@
 // A collection of 10,000 images made of copies of the corpus images: `varnello-cli ls` over the
-// whole folder beside `varnello-cli dir` run once per image. Counters give images per second.
+// whole folder beside `varnello-cli dir` run once per image, and `varnello-cli dupes`, which
+// reads every file of every image. Counters give images per second.
 // A second collection mixes in copies of the files of the other formats (D81, D80, D82, G64,
 // G71, T64, P00): its counter of D64 images a second counts the 10,000 only, the time spent
 // on the other files included.
@@ -33,13 +34,15 @@ const Collection& MixedCollection() {
     return collection;
 }
 
-void LsCollection(benchmark::State& state, const Collection& collection) {
+void LsCollection(benchmark::State& state, const Collection& collection,
+                  const std::string& command = "ls") {
     if (collection.images.empty()) {
         state.SkipWithError("no corpus images");
         return;
     }
     const std::vector<std::string> args = {
-        VARNELLO_CLI, "ls", "--yes", "--jobs", std::to_string(state.range(0)), collection.folder};
+        VARNELLO_CLI,     command, "--yes", "--jobs", std::to_string(state.range(0)),
+        collection.folder};
     Run(args);  // warms the page cache
     for (auto _ : state) {
         Run(args);
@@ -62,6 +65,11 @@ void BM_LsMixedFormats(benchmark::State& state) {
     LsCollection(state, MixedCollection());
 }
 BENCHMARK(BM_LsMixedFormats)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DupesCollection(benchmark::State& state) {
+    LsCollection(state, BenchCollection(), "dupes");
+}
+BENCHMARK(BM_DupesCollection)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // dir once per image: the first 1,000 images stand for the 10,000.
 void BM_DirPerImage(benchmark::State& state) {

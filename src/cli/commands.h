@@ -9,6 +9,7 @@ int RunDir(const Options& options);
 int RunCat(const Options& options);
 int RunView(const Options& options);
 int RunLs(const Options& options);
+int RunDupes(const Options& options);
 int RunExtract(const Options& options);
 int RunMap(const Options& options);
 int RunCheck(const Options& options);

@@ -59,7 +59,8 @@ void AppendTextRow(std::string& out, const std::string& path, int row,
 
 void AppendJsonRow(std::string& out, const std::string& path, int row,
                    const viewer::ImageListing& listing, const viewer::ListedEntry& entry,
-                   const std::optional<int>* chainBlocks, const viewer::GeosFileFacts* geos) {
+                   const std::optional<int>* chainBlocks, const viewer::GeosFileFacts* geos,
+                   const std::optional<std::string>* sha256) {
     out += "{\"path\":";
     AppendJsonString(out, path);
     if (const auto inArchive = viewer::SplitArchiveName(path)) {
@@ -128,7 +129,12 @@ void AppendJsonRow(std::string& out, const std::string& path, int row,
         out += column == 0 ? "[" : ",";
         AppendJsonString(out, entry.texts.text[column]);
     }
-    out += "]}\n";
+    out += ']';
+    if (sha256 != nullptr) {
+        AppendKey(out, "sha256");
+        AppendJsonStringOrNull(out, *sha256);
+    }
+    out += "}\n";
 }
 
 }  // namespace varnello::cli

@@ -22,9 +22,11 @@ void AppendTextRow(std::string& out, const std::string& path, int row, const vie
 // `chainBlocks`, when given, is written as "chain_blocks" (null for an entry without a chain);
 // `ls` gives none, as it reads no chains. `geos`, when given, adds a GEOS file's info after
 // "geos" ("geos_class", "geos_author", "geos_info", "geos_type", "geos_structure", "geos_date").
+// `sha256`, when given, is written last as "sha256" (null for an entry without a file).
 void AppendJsonRow(std::string& out, const std::string& path, int row,
                    const viewer::ImageListing& listing, const viewer::ListedEntry& entry,
                    const std::optional<int>* chainBlocks = nullptr,
-                   const viewer::GeosFileFacts* geos = nullptr);
+                   const viewer::GeosFileFacts* geos = nullptr,
+                   const std::optional<std::string>* sha256 = nullptr);
 
 }  // namespace varnello::cli

@@ -7,6 +7,7 @@
 #include <future>
 #include <thread>
 
+#include "cli/collection.h"
 #include "cli/commands.h"
 #include "cli/image_messages.h"
 #include "cli/listing.h"
@@ -15,6 +16,7 @@
 #include "platform/text.h"
 #include "viewer/archive_images.h"
 #include "viewer/collection_search.h"
+#include "viewer/image_files.h"
 #include "viewer/image_listing.h"
 #include "viewer/name_pattern.h"
 
@@ -24,28 +26,52 @@ namespace {
 
 using viewer::ImageOutcome;
 
-// What one image gives: its lines, its messages, and whether it could be read.
-struct ImageOutput {
-    std::string out;
-    std::string err;
-    bool ok = true;
-};
+// The digest of each entry's file; nothing for an entry without one.
+std::vector<std::optional<platform::Sha256Digest>> Digests(const viewer::EntryFiles& files) {
+    std::vector<std::optional<platform::Sha256Digest>> digests(files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (files[i])
+            digests[i] = platform::Sha256(*files[i]);
+    }
+    return digests;
+}
 
-// Lists one image, adding to `output`.
+// Lists one image, adding to `output`: its rows, and with --hash the digests of its files.
+// dupes prints no rows, it keeps the files.
 void ListImage(const std::string& path, const Options& options, const platform::ImageReader& reader,
                ImageMessages& messages, ImageOutput& output) {
     viewer::ImageListing listing;
-    const viewer::OpenResult result = viewer::ListImage(path, reader, messages, listing);
+    viewer::EntryFiles files;
+    const viewer::OpenResult result =
+        options.hash ? viewer::ListImageFiles(path, reader, messages, listing, files)
+                     : viewer::ListImage(path, reader, messages, listing);
     output.ok = output.ok && result == viewer::OpenResult::Opened;
     if (const std::string faults = viewer::DirectoryFaultsText(listing); !faults.empty())
         output.err += "varnello-cli: " + path + ": " + faults + '\n';
+    const std::vector<std::optional<platform::Sha256Digest>> digests = Digests(files);
+    if (options.command == "dupes") {
+        // An image whose directory could not be read whole has no file read: nothing to compare.
+        if (result != viewer::OpenResult::Opened)
+            return;
+        HashedImage& image = output.images.emplace_back();
+        image.path = path;
+        for (size_t row = 0; row < listing.entries.size(); ++row) {
+            image.files.push_back({static_cast<int>(row), listing.entries[row].name, digests[row],
+                                   files[row] ? files[row]->size() : 0});
+        }
+        return;
+    }
     for (size_t row = 0; row < listing.entries.size(); ++row) {
         const viewer::ListedEntry& entry = listing.entries[row];
         if (!options.namePattern.empty() &&
             !viewer::MatchesNamePattern(options.namePattern, entry.name))
             continue;
         if (options.json) {
-            AppendJsonRow(output.out, path, static_cast<int>(row), listing, entry);
+            std::optional<std::string> hex;
+            if (options.hash && digests[row])
+                hex = platform::HexDigest(*digests[row]);
+            AppendJsonRow(output.out, path, static_cast<int>(row), listing, entry, nullptr, nullptr,
+                          options.hash ? &hex : nullptr);
         } else {
             AppendTextRow(output.out, path, static_cast<int>(row), entry.texts);
         }
@@ -71,7 +97,7 @@ ImageOutput ListPath(const std::string& path, const Options& options,
 
 }  // namespace
 
-int RunLs(const Options& options) {
+bool WalkCollection(const Options& options, const std::function<void(ImageOutput&)>& each) {
     std::vector<std::string> problems;
     const std::vector<std::string> images = viewer::FindImages(options.paths, problems);
     for (const std::string& problem : problems) {
@@ -79,7 +105,7 @@ int RunLs(const Options& options) {
     }
     bool ok = problems.empty();
 
-    // Each thread takes the next image; the results are printed in order as they come.
+    // Each thread takes the next image; the results are handed on in order as they come.
     std::vector<std::promise<ImageOutput>> results(images.size());
     std::vector<std::future<ImageOutput>> outputs;
     outputs.reserve(results.size());
@@ -107,8 +133,8 @@ int RunLs(const Options& options) {
     }
     for (size_t i = 0; i < images.size(); ++i) {
         try {
-            const ImageOutput image = outputs[i].get();
-            Out(image.out);
+            ImageOutput image = outputs[i].get();
+            each(image);
             Err(image.err);
             ok = ok && image.ok;
         } catch (const std::exception& error) {
@@ -119,6 +145,11 @@ int RunLs(const Options& options) {
             ok = false;
         }
     }
+    return ok;
+}
+
+int RunLs(const Options& options) {
+    const bool ok = WalkCollection(options, [](ImageOutput& image) { Out(image.out); });
     return ok ? kExitOk : kExitFailure;
 }
 

@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
     UseHugePageHeap(16 << 20);
     if (options->command == "ls")
         return RunLs(*options);
+    if (options->command == "dupes")
+        return RunDupes(*options);
     if (options->command == "dir")
         return RunDir(*options);
     if (options->command == "cat")

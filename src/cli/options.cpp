@@ -17,7 +17,8 @@ constexpr const char* kUsageHead =
     "       varnello-cli view [--yes] [--epyx] [--sort COLUMN]... [--start TEXT] --as VIEW IMAGE "
     "ROW\n"
     "       varnello-cli view [--yes] [--sort COLUMN]... --as picture IMAGE ROW --png FILE\n"
-    "       varnello-cli ls [--yes] [--json] [--name PATTERN] [--jobs N] PATH...\n"
+    "       varnello-cli ls [--yes] [--json [--hash]] [--name PATTERN] [--jobs N] PATH...\n"
+    "       varnello-cli dupes [--yes] [--json] [--jobs N] PATH...\n"
     "       varnello-cli extract [--yes] [--sort COLUMN]... [--to DIR] [--p00] IMAGE [ROW]...\n"
     "       varnello-cli map [--yes] [--sort COLUMN]... IMAGE [ROW] --png FILE\n"
     "       varnello-cli check [--yes] [--json] [--jobs N] IMAGE...\n"
@@ -29,6 +30,9 @@ constexpr const char* kUsageHead =
     "         text (a GeoWrite document's plain text; for any other file the same as petscii);\n"
     "         picture writes the picture view's picture as a PNG file, one pixel a file pixel\n";
 constexpr const char* kUsageTail =
+    "  dupes  read every file of the images of PATH... as cat does and print each group of two\n"
+    "         or more identical files (same SHA-256, not empty), then each group of identical\n"
+    "         images (the same names and files in directory order)\n"
     "  extract write the files of the image, or of the rows given, into the current folder:\n"
     "         each under its name made safe for any file system, its type as extension\n"
     "         (name.prg, name.seq), a GEOS file whole as a Convert file (name.cvt); a name\n"
@@ -44,6 +48,8 @@ constexpr const char* kUsageTail =
     "  --json one JSON object per entry and line: the header's and the entry's values, and the\n"
     "         list's texts under \"texts\"; dir adds a GEOS file's info (geos_class, geos_author,\n"
     "         geos_info, geos_type, geos_structure, geos_date)\n"
+    "  --hash with ls --json: add \"sha256\", the SHA-256 of the file's bytes as cat writes\n"
+    "         them; null for an entry with no file that can be read whole\n"
     "  --epyx list BASIC with the Epyx Toolkit tokens\n"
     "  --sort click the header of COLUMN (0-7, or size, name, type, start, track, sector,\n"
     "         geos, offset); ROW then counts in the sorted list\n"
@@ -91,17 +97,17 @@ bool Takes(const std::string& command, const std::string& option) {
     if (option == "--epyx" || option == "--start" || option == "--as")
         return command == "view";
     if (option == "--json")
-        return command == "dir" || command == "ls" || command == "check";
-    if (option == "--name")
+        return command == "dir" || command == "ls" || command == "dupes" || command == "check";
+    if (option == "--hash" || option == "--name")
         return command == "ls";
     if (option == "--jobs")
-        return command == "ls" || command == "check";
+        return command == "ls" || command == "dupes" || command == "check";
     if (option == "--to" || option == "--p00")
         return command == "extract";
     if (option == "--png")
         return command == "map" || command == "view";
     if (option == "--sort")
-        return command != "ls" && command != "check";
+        return command != "ls" && command != "dupes" && command != "check";
     return option == "--yes";
 }
 
@@ -132,8 +138,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         return {options, {}};
     }
     if (options.command != "dir" && options.command != "cat" && options.command != "view" &&
-        options.command != "ls" && options.command != "extract" && options.command != "map" &&
-        options.command != "check") {
+        options.command != "ls" && options.command != "dupes" && options.command != "extract" &&
+        options.command != "map" && options.command != "check") {
         return Error("unknown command '" + options.command + "'");
     }
 
@@ -164,6 +170,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             options.epyx = true;
         } else if (arg == "--json") {
             options.json = true;
+        } else if (arg == "--hash") {
+            options.hash = true;
         } else if (arg == "--sort") {
             const std::optional<int> column = ParseColumn(args[++i]);
             if (!column)
@@ -192,9 +200,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         }
     }
 
-    if (options.command == "ls") {
+    if (options.command == "ls" || options.command == "dupes") {
         if (positional.empty())
-            return Error("ls needs a PATH");
+            return Error(options.command + " needs a PATH");
+        // The text rows are the list's eight texts; a digest is a value, for JSON only.
+        if (options.hash && !options.json)
+            return Error("--hash needs --json");
+        options.hash = options.hash || options.command == "dupes";
         options.paths = positional;
         return {options, {}};
     }

@@ -424,16 +424,21 @@ OpenResult ListImage(const std::string& path, const platform::ImageReader& reade
         dir = disk::ReadDirectory(image);
     }
     listing = ListingOf(dir, checked->format);
+    return DirectoryOutcome(dir, path, *checked, events);
+}
+
+OpenResult DirectoryOutcome(const disk::Directory& dir, const std::string& path,
+                            const CheckedImage& checked, ImageEvents& events) {
     if (dir.cpmDisk)
-        events.Report(MakeEvent(ImageOutcome::CpmDisk, path, checked->size, checked->format));
+        events.Report(MakeEvent(ImageOutcome::CpmDisk, path, checked.size, checked.format));
     if (dir.directoryUnreadable) {
         events.Report(
-            MakeEvent(ImageOutcome::DirectoryUnreadable, path, checked->size, checked->format));
+            MakeEvent(ImageOutcome::DirectoryUnreadable, path, checked.size, checked.format));
         return OpenResult::DirectoryFailed;
     }
     if (dir.ok)
         return OpenResult::Opened;
-    events.Report(MakeEvent(ImageOutcome::DirectoryBroken, path, checked->size, checked->format));
+    events.Report(MakeEvent(ImageOutcome::DirectoryBroken, path, checked.size, checked.format));
     return OpenResult::DirectoryFailed;
 }
 

@@ -39,4 +39,9 @@ bool LoadCheckedImage(const std::string& path, const CheckedImage& checked,
 // The directory as the list and the header show it.
 ImageListing ListingOf(const disk::Directory& dir, disk::ImageFormat format);
 
+// Reports what a directory just read says (a CP/M disk, a directory unreadable or broken) and
+// returns the result of the open, as ListImage does.
+OpenResult DirectoryOutcome(const disk::Directory& dir, const std::string& path,
+                            const CheckedImage& checked, ImageEvents& events);
+
 }  // namespace varnello::viewer

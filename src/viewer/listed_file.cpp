@@ -41,40 +41,47 @@ std::optional<ListedFileBytes> ReadListedFile(const CMyVarnelloDlg& dialog, int 
     const std::optional<size_t> found = EntryIndex(dialog, row);
     if (!found)
         return std::nullopt;
-    const size_t index = *found;
-    const ListedEntry& entry = dialog.listing().entries[index];
+    return ReadEntryFile(dialog.image(), dialog.directory(), dialog.listing(), *found, host);
+}
+
+std::optional<ListedFileBytes> ReadEntryFile(const disk::DiskImage& image,
+                                             const disk::Directory& directory,
+                                             const ImageListing& listing, size_t index,
+                                             platform::MessageBoxHost& host) {
+    if (index >= listing.entries.size() || index >= directory.entries.size())
+        return std::nullopt;
+    const ListedEntry& entry = listing.entries[index];
     // A 1581 or CMD FD partition is a range of blocks, not a file's chain; a native
     // partition's sub-directory is a header and directory blocks.
-    if (index < dialog.directory().entries.size()) {
-        const disk::DirectoryEntry& listed = dialog.directory().entries[index];
-        if (disk::IsPartition(dialog.image(), listed) || listed.partition) {
-            host.MessageBox("Nothing to display (partition)", platform::MessageBoxKind::OkError);
-            return std::nullopt;
-        }
-        if (listed.nativeDirectory) {
-            host.MessageBox("Nothing to display (sub-directory)",
-                            platform::MessageBoxKind::OkError);
-            return std::nullopt;
-        }
+    const disk::DirectoryEntry& listed = directory.entries[index];
+    if (disk::IsPartition(image, listed) || listed.partition) {
+        host.MessageBox("Nothing to display (partition)", platform::MessageBoxKind::OkError);
+        return std::nullopt;
+    }
+    if (listed.nativeDirectory) {
+        host.MessageBox("Nothing to display (sub-directory)", platform::MessageBoxKind::OkError);
+        return std::nullopt;
     }
     disk::FileData file;
-    if (const auto& stored = dialog.directory().entries[index].stored) {
-        const StoredFileRead read = ReadStoredFile(dialog.image(), *stored, file);
+    if (const auto& stored = listed.stored) {
+        const StoredFileRead read = ReadStoredFile(image, *stored, file);
         if (read.check != disk::FileDecode::Decoded) {
             host.MessageBox(StoredFileMessage(read.check), platform::MessageBoxKind::OkError);
             return std::nullopt;
         }
         return ListedFileBytes{{file.bytes.begin(), file.bytes.begin() + read.length}};
     }
+    if (!entry.track || !entry.sector)
+        return std::nullopt;
     const int track = *entry.track;
     const int sector = *entry.sector;
-    const FirstBlock check = CheckChainStart(dialog.image(), track, sector);
+    const FirstBlock check = CheckChainStart(image, track, sector);
     if (check != FirstBlock::Readable) {
-        host.MessageBox(FirstBlockMessage(check, dialog.image(), track, sector),
+        host.MessageBox(FirstBlockMessage(check, image, track, sector),
                         platform::MessageBoxKind::OkError);
         return std::nullopt;
     }
-    const disk::ChainRead read = ReadFileChain(dialog.image(), track, sector, file, host);
+    const disk::ChainRead read = ReadFileChain(image, track, sector, file, host);
     ListedFileBytes out;
     out.readError = read.end == disk::ChainEnd::Unreadable;
     if (read.length > 0)

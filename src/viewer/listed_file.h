@@ -28,6 +28,12 @@ struct ListedFileBytes {
 std::optional<ListedFileBytes> ReadListedFile(const CMyVarnelloDlg& dialog, int row,
                                               platform::MessageBoxHost& host);
 
+// ReadListedFile for entry `index` of a directory read from `image`, `listing` its list.
+std::optional<ListedFileBytes> ReadEntryFile(const disk::DiskImage& image,
+                                             const disk::Directory& directory,
+                                             const ImageListing& listing, size_t index,
+                                             platform::MessageBoxHost& host);
+
 // The blocks the file of row `row` holds along its chains; none for a row without a chain (a
 // container's file, a partition, first track 0).
 std::optional<int> HeldBlocksOf(const CMyVarnelloDlg& dialog, int row);
