@@ -13,5 +13,6 @@ int RunDupes(const Options& options);
 int RunExtract(const Options& options);
 int RunMap(const Options& options);
 int RunCheck(const Options& options);
+int RunGrep(const Options& options);
 
 }  // namespace varnello::cli

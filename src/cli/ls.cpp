@@ -9,6 +9,7 @@
 
 #include "cli/collection.h"
 #include "cli/commands.h"
+#include "cli/grep.h"
 #include "cli/image_messages.h"
 #include "cli/listing.h"
 #include "cli/output.h"
@@ -42,12 +43,17 @@ void ListImage(const std::string& path, const Options& options, const platform::
                ImageMessages& messages, ImageOutput& output) {
     viewer::ImageListing listing;
     viewer::EntryFiles files;
+    const bool grep = options.command == "grep";
     const viewer::OpenResult result =
-        options.hash ? viewer::ListImageFiles(path, reader, messages, listing, files)
-                     : viewer::ListImage(path, reader, messages, listing);
+        options.hash || grep ? viewer::ListImageFiles(path, reader, messages, listing, files)
+                             : viewer::ListImage(path, reader, messages, listing);
     output.ok = output.ok && result == viewer::OpenResult::Opened;
     if (const std::string faults = viewer::DirectoryFaultsText(listing); !faults.empty())
         output.err += "varnello-cli: " + path + ": " + faults + '\n';
+    if (grep) {
+        AppendGrepHits(output.out, path, options, listing, files);
+        return;
+    }
     const std::vector<std::optional<platform::Sha256Digest>> digests = Digests(files);
     if (options.command == "dupes") {
         // An image whose directory could not be read whole has no file read: nothing to compare.

@@ -46,5 +46,7 @@ int main(int argc, char** argv) {
         return RunMap(*options);
     if (options->command == "check")
         return RunCheck(*options);
+    if (options->command == "grep")
+        return RunGrep(*options);
     return RunView(*options);
 }

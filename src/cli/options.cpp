@@ -22,6 +22,7 @@ constexpr const char* kUsageHead =
     "       varnello-cli extract [--yes] [--sort COLUMN]... [--to DIR] [--p00] IMAGE [ROW]...\n"
     "       varnello-cli map [--yes] [--sort COLUMN]... IMAGE [ROW] --png FILE\n"
     "       varnello-cli check [--yes] [--json] [--jobs N] IMAGE...\n"
+    "       varnello-cli grep [--yes] [--json] [--jobs N] PATTERN PATH...\n"
     "       varnello-cli --help | --version\n"
     "\n"
     "  dir    print the disk header and one line per directory entry\n"
@@ -44,10 +45,16 @@ constexpr const char* kUsageTail =
     "         nothing owns, cross-linked files, broken chains and directory, wrong block\n"
     "         counts, blocks with read errors; exit 0 when all are clean, 1 when something is\n"
     "         found, 2 when an image cannot be read\n"
+    "  grep   print each line of the basic, petscii and scrcode views of the files of the images\n"
+    "         of PATH... that holds PATTERN, a fixed string, ASCII letters in either case (as\n"
+    "         grep -F -i): PATH, row, view, line number (from 1) and the line, tab-separated;\n"
+    "         GEOS files are not searched. Exit as grep(1): 0 when a line is found, 1 when none\n"
+    "         is, 2 when a path or an image cannot be read\n"
     "  --yes  answer Yes to the questions about doubtful images (default: No)\n"
     "  --json one JSON object per entry and line: the header's and the entry's values, and the\n"
     "         list's texts under \"texts\"; dir adds a GEOS file's info (geos_class, geos_author,\n"
-    "         geos_info, geos_type, geos_structure, geos_date)\n"
+    "         geos_info, geos_type, geos_structure, geos_date); grep: one per line found\n"
+    "         (path, row, name, view, line, text)\n"
     "  --hash with ls --json: add \"sha256\", the SHA-256 of the file's bytes as cat writes\n"
     "         them; null for an entry with no file that can be read whole\n"
     "  --epyx list BASIC with the Epyx Toolkit tokens\n"
@@ -97,17 +104,18 @@ bool Takes(const std::string& command, const std::string& option) {
     if (option == "--epyx" || option == "--start" || option == "--as")
         return command == "view";
     if (option == "--json")
-        return command == "dir" || command == "ls" || command == "dupes" || command == "check";
+        return command == "dir" || command == "ls" || command == "dupes" || command == "check" ||
+               command == "grep";
     if (option == "--hash" || option == "--name")
         return command == "ls";
     if (option == "--jobs")
-        return command == "ls" || command == "dupes" || command == "check";
+        return command == "ls" || command == "dupes" || command == "check" || command == "grep";
     if (option == "--to" || option == "--p00")
         return command == "extract";
     if (option == "--png")
         return command == "map" || command == "view";
     if (option == "--sort")
-        return command != "ls" && command != "dupes" && command != "check";
+        return command != "ls" && command != "dupes" && command != "check" && command != "grep";
     return option == "--yes";
 }
 
@@ -139,7 +147,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     }
     if (options.command != "dir" && options.command != "cat" && options.command != "view" &&
         options.command != "ls" && options.command != "dupes" && options.command != "extract" &&
-        options.command != "map" && options.command != "check") {
+        options.command != "map" && options.command != "check" && options.command != "grep") {
         return Error("unknown command '" + options.command + "'");
     }
 
@@ -208,6 +216,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             return Error("--hash needs --json");
         options.hash = options.hash || options.command == "dupes";
         options.paths = positional;
+        return {options, {}};
+    }
+    if (options.command == "grep") {
+        if (positional.size() < 2)
+            return Error("grep needs a PATTERN and a PATH");
+        if (positional[0].empty() || positional[0].find_first_of("\r\n") != std::string::npos)
+            return Error("grep needs a PATTERN of one line, not empty");
+        options.pattern = positional[0];
+        options.paths.assign(positional.begin() + 1, positional.end());
         return {options, {}};
     }
     if (options.command == "check") {

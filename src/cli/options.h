@@ -13,7 +13,7 @@ constexpr int kExitRefused = 2;  // image refused or not opened
 constexpr int kExitUsage = 64;
 
 struct Options {
-    std::string command;  // dir, cat, view, ls, dupes, extract, map, check, help or version
+    std::string command;  // dir, cat, view, ls, dupes, extract, map, check, grep, help or version
     bool yes = false;     // answer Yes to every question
     bool epyx = false;    // Epyx Toolkit BASIC tokens
     bool json = false;    // with dir, ls and dupes: JSON Lines
@@ -30,6 +30,7 @@ struct Options {
     std::string toFolder;              // with extract: where the files go; empty for here
     bool p00 = false;                  // with extract: PC64 files
     std::string png;                   // with map: the file written, "-" for standard output
+    std::string pattern;               // with grep: the fixed string searched for
 };
 
 struct ParseResult {
