@@ -2,6 +2,7 @@
 // image that hold a pattern.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -43,9 +44,19 @@ class ContentPattern {
     // The hits of the pattern in `text`, lines ended by "\r\n": one per line that holds it.
     void Search(std::string_view text, int row, ContentView view,
                 std::vector<ContentHit>& hits) const;
+    // The hits in the PETSCII (not swapped) or screen-code text of `shown`, found in the bytes
+    // without making the text: each byte shows one character there, or breaks the line. False,
+    // with nothing searched, for a pattern that is not UTF-8: search the text instead.
+    bool SearchBytes(std::span<const uint8_t> shown, int row, ContentView view,
+                     std::vector<ContentHit>& hits) const;
 
   private:
     std::string folded_;  // the pattern with ASCII letters in lower case
+    // For each character of a pattern that is UTF-8, the byte values that show it (in either
+    // case) in the PETSCII and the screen-code view.
+    std::vector<std::bitset<256>> petsciiBytes_;
+    std::vector<std::bitset<256>> screenCodeBytes_;
+    bool utf8_ = false;
 };
 
 // Every line of every view of every file that holds `pattern`, in the order of the rows, then

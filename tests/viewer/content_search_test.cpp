@@ -73,6 +73,12 @@ TEST(ContentSearchTest, FindsTheLinesEachViewShows) {
         // PETSCII line, in screen codes it is an M.
         {"petscii", Program(std::nullopt, "seq"), Concat({}, "HELLO\rHIGH SCORE: 100\r"sv),
          "High Score", "petscii 2 high score: 100\nscrcode 1 HELLOmHIGH SCORE: 100m\n"},
+        // A character of more than one UTF-8 byte, and a tab, as the PETSCII view shows them.
+        {"pound", Program(std::nullopt, "seq"),
+         Concat({},
+                "COST\t\x5C"
+                "5\r"sv),
+         "\t\u00A3", "petscii 1 cost\t\u00A35\n"},
         {"no hit", Program(0x0801), kHighScoreProgram, "LOW SCORE", ""},
         // Not BASIC: the BASIC view refuses it, so only the text views are searched.
         {"not basic", Program(0xC000), Concat(Bytes({0x00, 0xC0}), "PRINT"sv), "print",
