@@ -38,7 +38,7 @@ std::vector<std::optional<platform::Sha256Digest>> Digests(const viewer::EntryFi
 }
 
 // Lists one image, adding to `output`: its rows, and with --hash the digests of its files.
-// dupes prints no rows, it keeps the files.
+// dupes prints no rows, it keeps the files; grep prints the lines of their views it finds.
 void ListImage(const std::string& path, const Options& options, const platform::ImageReader& reader,
                ImageMessages& messages, ImageOutput& output) {
     viewer::ImageListing listing;
