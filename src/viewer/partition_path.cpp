@@ -66,6 +66,16 @@ PartitionPath SplitPartitionPath(const std::string& path,
     return {path, {}};
 }
 
+std::string_view MemberImage(std::string_view member) {
+    for (size_t start = 0; start < member.size();) {
+        const size_t slash = std::min(member.find('/', start), member.size());
+        if (IsImageName(member.substr(start, slash - start)))
+            return member.substr(0, slash);
+        start = slash + 1;
+    }
+    return member;
+}
+
 std::optional<int> FindPartitionRow(const ImageListing& listing, std::string_view step) {
     const std::vector<ListedEntry>& entries = listing.entries;
     if (const std::optional<size_t> row = RowNumber(step)) {

@@ -24,6 +24,10 @@ struct PartitionPath {
 PartitionPath SplitPartitionPath(const std::string& path,
                                  const std::function<bool(const std::string&)>& isRegularFile);
 
+// The member of an archive that a path into it names ("disks/a.d81" of "disks/a.d81/PART"):
+// up to the first part named as an image; all of `member` when none is.
+std::string_view MemberImage(std::string_view member);
+
 // The row of the entry `step` names in `listing`: "#ROW", or a name matched exactly first, then
 // ASCII case-insensitively (the first such entry). Nothing when none matches.
 std::optional<int> FindPartitionRow(const ImageListing& listing, std::string_view step);

@@ -13,6 +13,7 @@
 #include "support/cmd_builder.h"
 #include "support/corpus.h"
 #include "support/d81_builder.h"
+#include "support/host_archive_writer.h"
 #include "support/viewer_fixture.h"
 #include "viewer/listed_file.h"
 
@@ -225,6 +226,19 @@ Copies DupesGroups(const std::string& out) {
         }
     }
     return groups;
+}
+
+TEST(CliPartitionPathsTest, PartitionsOfAnImageInAnArchive) {
+    const std::string zip = TempFolder() + "/partitions.zip";
+    ASSERT_TRUE(WriteHostArchive(zip, "zip", {{"disks/p.d81", ReadFileBytes(SaveDisk())}}));
+    const ProcessResult cat = RunCli({"cat", zip + "/disks/p.d81/sub/deeper", "0"});
+    EXPECT_EQ(cat.status, 0) << cat.err;
+    EXPECT_EQ(cat.out, Text(Bytes("DEEP")));
+    const ProcessResult ls = RunCli({"ls", "--json", zip});
+    EXPECT_NE(ls.out.find("{\"path\":\"" + zip + "/disks/p.d81/sub/deeper\",\"archive\":\"" + zip +
+                          "\",\"member\":\"disks/p.d81\",\"row\":0,"),
+              std::string::npos)
+        << ls.out;
 }
 
 TEST(CliPartitionPathsTest, DupesGroupsWhatCatOfEveryRowGives) {

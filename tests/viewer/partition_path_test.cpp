@@ -40,6 +40,13 @@ TEST(PartitionPathTest, SplitsAtTheLongestPrefixThatIsAFile) {
     }
 }
 
+TEST(PartitionPathTest, AnArchiveMemberEndsAtThePartNamedAsAnImage) {
+    EXPECT_EQ(MemberImage("a.d81"), "a.d81");
+    EXPECT_EQ(MemberImage("a.d81/PART/SUB"), "a.d81");
+    EXPECT_EQ(MemberImage("disks/a.d81/x.d64"), "disks/a.d81");
+    EXPECT_EQ(MemberImage("readme/more"), "readme/more");
+}
+
 TEST(PartitionPathTest, StepsFindRowsAndRowsGiveStepsThatComeBack) {
     ImageListing listing;
     for (const char* name : {"games", "Games", "a/b", "#1", "tools", "", "TOOLS", "#x"}) {
