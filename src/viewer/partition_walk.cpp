@@ -1,7 +1,9 @@
 #include "viewer/partition_walk.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
+#include <set>
 
 #include "disk/cmd_partitions.h"
 #include "disk/directory.h"
@@ -31,13 +33,24 @@ class NoMessages : public platform::MessageBoxHost {
     }
 };
 
+// A sub-directory by the blocks it starts at: the same one named twice is listed once.
+using FolderKey = std::array<int, 4>;
+
+FolderKey KeyOf(const disk::Subdirectory& sub) {
+    const disk::TrackSector header = sub.nativeHeader.value_or(disk::TrackSector{0, 0});
+    return {sub.firstTrack, sub.lastTrack, header.track, header.sector};
+}
+
 struct Walk {
     bool readFiles = false;
     std::vector<PartitionListing> found;
 
     // Lists each partition and sub-directory of `dir`, read from `image`, and what they hold.
+    // `seen` holds the sub-directories of `image` listed so far: a directory that names itself
+    // or its parent is not walked again.
     void Folders(const disk::DiskImage& image, const disk::Directory& dir,
-                 const ImageListing& listing, const std::string& path, int depth) {
+                 const ImageListing& listing, const std::string& path, int depth,
+                 std::set<FolderKey>& seen) {
         if (depth >= kMaxDepth)
             return;
         for (size_t index = 0; index < dir.entries.size(); ++index) {
@@ -46,17 +59,19 @@ struct Walk {
             if (entry.partition) {
                 const std::optional<disk::DiskImage> part =
                     disk::OpenPartition(image, *entry.partition);
+                std::set<FolderKey> partSeen;
                 if (part)
-                    Folder(*part, disk::ReadDirectory(*part), inner, depth + 1);
+                    Folder(*part, disk::ReadDirectory(*part), inner, depth + 1, partSeen);
             } else if (const std::optional<disk::Subdirectory> sub =
                            disk::SubdirectoryOf(image, entry)) {
-                Folder(image, disk::ReadDirectory(image, *sub), inner, depth + 1);
+                if (seen.insert(KeyOf(*sub)).second)
+                    Folder(image, disk::ReadDirectory(image, *sub), inner, depth + 1, seen);
             }
         }
     }
 
     void Folder(const disk::DiskImage& image, const disk::Directory& dir, const std::string& path,
-                int depth) {
+                int depth, std::set<FolderKey>& seen) {
         PartitionListing& listed = found.emplace_back();
         listed.path = path;
         listed.listing = ListingOf(dir, image.format);
@@ -72,7 +87,7 @@ struct Walk {
         }
         // `found` grows below: the listing is copied out of it first.
         const ImageListing listing = listed.listing;
-        Folders(image, dir, listing, path, depth);
+        Folders(image, dir, listing, path, depth, seen);
     }
 };
 
@@ -98,7 +113,8 @@ std::vector<PartitionListing> ListPartitions(const std::string& path,
     const disk::Directory dir = disk::ReadDirectory(image);
     Walk walk;
     walk.readFiles = readFiles;
-    walk.Folders(image, dir, ListingOf(dir, checked->format), path, 0);
+    std::set<FolderKey> seen;
+    walk.Folders(image, dir, ListingOf(dir, checked->format), path, 0, seen);
     return std::move(walk.found);
 }
 
