@@ -80,6 +80,7 @@ TEST(CliPartitionPathsTest, CatReadsFilesInsidePartitionsOrSaysWhyNot) {
         {{"cat", d81 + "/sub", "1"}, 0, hello, ""},
         {{"cat", d81 + "/SUB", "1"}, 0, hello, ""},
         {{"cat", d81 + "/#0", "1"}, 0, hello, ""},
+        {{"cat", "--sort", "name", d81 + "/sub", "0"}, 0, hello, ""},  // alpha, deeper, zed
         {{"cat", d81 + "/sub/deeper", "0"}, 0, Text(Bytes("DEEP")), ""},
         {{"cat", d81 + "/#0/#2", "0"}, 0, Text(Bytes("DEEP")), ""},
         {{"cat", d1m + "/work/sub", "0"}, 0, Text(Bytes("INSIDE")), ""},
