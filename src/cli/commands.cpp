@@ -23,7 +23,7 @@ int OpenForRow(Session& session, const Options& options) {
         return kExitRefused;
     if (result == OpenResult::DirectoryFailed)
         return kExitFailure;
-    const int rows = session.window().ListItemCount();
+    const int rows = session.RowCount();
     if (options.row >= rows) {
         Err("varnello-cli: no row " + std::to_string(options.row) + ": the directory has " +
             std::to_string(rows) + " rows\n");
@@ -59,16 +59,17 @@ int RunDir(const Options& options) {
     const int status = result == OpenResult::Opened ? kExitOk : kExitFailure;
     const viewer::DirRows& rows = dialog.listRows();
     const viewer::ImageListing& listing = dialog.listing();
+    // Inside a partition the list's ".." row is left out.
+    const int first = session.ListRow(0);
     if (options.json) {
         std::string out;
-        for (size_t row = 0; row < rows.size(); ++row) {
-            const std::optional<int> chainBlocks =
-                viewer::HeldBlocksOf(dialog, static_cast<int>(row));
-            const std::optional<viewer::GeosFileFacts> geos =
-                viewer::GeosFactsOf(dialog, static_cast<int>(row));
-            AppendJsonRow(out, options.image, static_cast<int>(row), listing,
-                          listing.entries.at(static_cast<size_t>(rows[row].entry)), &chainBlocks,
-                          geos ? &*geos : nullptr);
+        for (int row = 0; row < session.RowCount(); ++row) {
+            const int listRow = first + row;
+            const std::optional<int> chainBlocks = viewer::HeldBlocksOf(dialog, listRow);
+            const std::optional<viewer::GeosFileFacts> geos = viewer::GeosFactsOf(dialog, listRow);
+            AppendJsonRow(out, options.image, row, listing,
+                          listing.entries.at(static_cast<size_t>(rows[listRow].entry)),
+                          &chainBlocks, geos ? &*geos : nullptr);
         }
         Out(out);
         return status;
@@ -78,7 +79,7 @@ int RunDir(const Options& options) {
                       "Blocks free: " + std::to_string(dialog.blocksFree()) + "\n" +
                       "Status: " + dialog.status() + "\n" +
                       "Size\tFile Name\tType\tStart\tTrack\tSector\tGEOS\tOffset\n";
-    for (int index = 0; index < window.ListItemCount(); ++index) {
+    for (int index = first; index < window.ListItemCount(); ++index) {
         for (int column = 0; column < viewer::kColumnCount; ++column) {
             out += column ? "\t" : "";
             out += window.ListItemText(index, column);
@@ -93,8 +94,9 @@ int RunCat(const Options& options) {
     Session session(options);
     if (const int status = OpenForRow(session, options); status != kExitOk)
         return status;
+    const int row = session.ListRow(options.row);
     const std::optional<viewer::ListedFileBytes> file =
-        viewer::ReadListedFile(session.dialog(), options.row, session.window());
+        viewer::ReadListedFile(session.dialog(), row, session.window());
     if (!file)
         return kExitFailure;
     Out({reinterpret_cast<const char*>(file->bytes.data()), file->bytes.size()});
@@ -102,7 +104,7 @@ int RunCat(const Options& options) {
     // count that disagrees only warns.
     if (file->readError)
         return kExitFailure;
-    if (const std::string warning = viewer::BlockCountWarning(session.dialog(), options.row);
+    if (const std::string warning = viewer::BlockCountWarning(session.dialog(), row);
         !warning.empty())
         Err("varnello-cli: " + warning + "\n");
     return kExitOk;
@@ -124,7 +126,7 @@ int RunView(const Options& options) {
     if (options.epyx)
         dialog.OnEpyxBasic();  // nothing is selected yet, so nothing renders
     platform::MemoryWindow& window = session.window();
-    window.ListSetSelectionMark(options.row);
+    window.ListSetSelectionMark(session.ListRow(options.row));
     dialog.OnFileListClick();
 
     int status = kExitOk;
@@ -159,7 +161,8 @@ int RunMap(const Options& options) {
     Session session(options);
     if (const int status = OpenForRow(session, options); status != kExitOk)
         return status;
-    const viewer::BlockMap map = viewer::MakeBlockMap(session.dialog(), options.row);
+    const viewer::BlockMap map =
+        viewer::MakeBlockMap(session.dialog(), session.ListRow(options.row));
     if (map.cells.empty())
         Err("varnello-cli: " + options.image + ": " + viewer::BlockMapSummary(map) + '\n');
     const viewer::Picture picture = viewer::DrawBlockMap(map);

@@ -69,7 +69,7 @@ int RunExtract(const Options& options) {
         return kExitRefused;
     if (result == viewer::OpenResult::DirectoryFailed)
         return kExitFailure;
-    const int count = session.window().ListItemCount();
+    const int count = session.RowCount();
     std::vector<int> rows = options.rows;
     for (const int row : rows) {
         if (row >= count) {
@@ -87,7 +87,8 @@ int RunExtract(const Options& options) {
     if (!prefix.empty() && prefix.back() != '/')
         prefix += '/';
     int status = kExitOk;
-    for (const int row : rows) {
+    for (const int asked : rows) {
+        const int row = session.ListRow(asked);
         const std::optional<viewer::CMyVarnelloDlg::FileOut> file =
             viewer::ReadFileOut(session.dialog(), row, session.window());
         const viewer::ListedEntry* entry = viewer::ListedEntryOf(session.dialog(), row);

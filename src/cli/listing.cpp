@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "viewer/archive_images.h"
+#include "viewer/partition_path.h"
 
 namespace varnello::cli {
 
@@ -67,7 +68,7 @@ void AppendJsonRow(std::string& out, const std::string& path, int row,
         AppendKey(out, "archive");
         AppendJsonString(out, inArchive->first);
         AppendKey(out, "member");
-        AppendJsonString(out, inArchive->second);
+        AppendJsonString(out, viewer::MemberImage(inArchive->second));
     }
     AppendKey(out, "row");
     out += std::to_string(row);

@@ -20,6 +20,7 @@
 #include "viewer/image_files.h"
 #include "viewer/image_listing.h"
 #include "viewer/name_pattern.h"
+#include "viewer/partition_walk.h"
 
 namespace varnello::cli {
 
@@ -37,28 +38,16 @@ std::vector<std::optional<platform::Sha256Digest>> Digests(const viewer::EntryFi
     return digests;
 }
 
-// Lists one image, adding to `output`: its rows, and with --hash the digests of its files.
-// dupes prints no rows, it keeps the files; grep prints the lines of their views it finds.
-void ListImage(const std::string& path, const Options& options, const platform::ImageReader& reader,
-               ImageMessages& messages, ImageOutput& output) {
-    viewer::ImageListing listing;
-    viewer::EntryFiles files;
-    const bool grep = options.command == "grep";
-    const viewer::OpenResult result =
-        options.hash || grep ? viewer::ListImageFiles(path, reader, messages, listing, files)
-                             : viewer::ListImage(path, reader, messages, listing);
-    output.ok = output.ok && result == viewer::OpenResult::Opened;
-    if (const std::string faults = viewer::DirectoryFaultsText(listing); !faults.empty())
-        output.err += "varnello-cli: " + path + ": " + faults + '\n';
-    if (grep) {
+// Adds one directory's entries to `output`: its rows, with --hash the digests of its files;
+// for dupes its files instead of rows; for grep the lines of their views that hold the pattern.
+void AddDirectory(const std::string& path, const viewer::ImageListing& listing,
+                  const viewer::EntryFiles& files, const Options& options, ImageOutput& output) {
+    if (options.command == "grep") {
         AppendGrepHits(output.out, path, options, listing, files);
         return;
     }
     const std::vector<std::optional<platform::Sha256Digest>> digests = Digests(files);
     if (options.command == "dupes") {
-        // An image whose directory could not be read whole has no file read: nothing to compare.
-        if (result != viewer::OpenResult::Opened)
-            return;
         HashedImage& image = output.images.emplace_back();
         image.path = path;
         for (size_t row = 0; row < listing.entries.size(); ++row) {
@@ -82,6 +71,32 @@ void ListImage(const std::string& path, const Options& options, const platform::
             AppendTextRow(output.out, path, static_cast<int>(row), entry.texts);
         }
     }
+}
+
+// Lists one image, adding to `output` its rows and then those of each partition in it, the
+// partition's path "IMAGE/PARTITION"; with --hash the digests of their files. dupes prints no
+// rows, it keeps the files; grep reads the files and prints the lines it finds.
+void ListImage(const std::string& path, const Options& options, const platform::ImageReader& reader,
+               ImageMessages& messages, ImageOutput& output) {
+    viewer::ImageListing listing;
+    viewer::EntryFiles files;
+    const bool readFiles = options.hash || options.command == "grep";
+    const viewer::OpenResult result =
+        readFiles ? viewer::ListImageFiles(path, reader, messages, listing, files)
+                  : viewer::ListImage(path, reader, messages, listing);
+    output.ok = output.ok && result == viewer::OpenResult::Opened;
+    if (const std::string faults = viewer::DirectoryFaultsText(listing); !faults.empty())
+        output.err += "varnello-cli: " + path + ": " + faults + '\n';
+    // An image whose directory could not be read whole has no file read: nothing to compare,
+    // and no partition is opened from it.
+    if (options.command == "dupes" && result != viewer::OpenResult::Opened)
+        return;
+    files.resize(listing.entries.size());
+    AddDirectory(path, listing, files, options, output);
+    if (result != viewer::OpenResult::Opened || !viewer::MayHoldPartitions(listing))
+        return;
+    for (const viewer::PartitionListing& inner : viewer::ListPartitions(path, reader, readFiles))
+        AddDirectory(inner.path, inner.listing, inner.files, options, output);
 }
 
 // Lists the image at `path`, or each image of a host archive.

@@ -31,6 +31,11 @@ std::string WorkFolderName(const Options& options) {
     return name;
 }
 
+bool IsRegularFile(const std::string& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 viewer::DialogOptions DialogOptionsFor(const std::string& workFolder,
                                        const platform::ImageReader& images) {
     viewer::DialogOptions options;
@@ -79,17 +84,21 @@ bool Session::WorkFiles::WriteFile(const std::string& path, std::string_view byt
 }
 
 viewer::OpenResult Session::Open() {
+    const viewer::PartitionPath path = viewer::SplitPartitionPath(options_.image, IsRegularFile);
     // A command reads one image: an archive of several must be told which.
-    const viewer::PathImages found = viewer::ImagesAt(options_.image, images_);
+    const viewer::PathImages found = viewer::ImagesAt(path.image, images_);
     if (found.images.size() > 1) {
         viewer::ImageEvent several =
-            viewer::MakeEvent(viewer::ImageOutcome::SeveralImages, options_.image, 0);
+            viewer::MakeEvent(viewer::ImageOutcome::SeveralImages, path.image, 0);
         several.images = static_cast<int>(found.images.size());
         several.member = viewer::SplitArchiveName(found.images.front())->second;
-        Err("varnello-cli: " + options_.image + ": " + viewer::ArchiveOutcomeText(several) + '\n');
+        Err("varnello-cli: " + path.image + ": " + viewer::ArchiveOutcomeText(several) + '\n');
         return viewer::OpenResult::Refused;
     }
-    const viewer::OpenResult result = dialog_.OpenImageFile(options_.image);
+    viewer::OpenResult result = dialog_.OpenImageFile(path.image);
+    // No partition is opened from a directory that could not be read whole.
+    if (!path.steps.empty() && (result != viewer::OpenResult::Opened || !OpenPartitions(path)))
+        result = viewer::OpenResult::Refused;
     // The window says it on the status line; a script hears it beside the outcomes.
     if (const std::string faults = viewer::DirectoryFaultsText(dialog_.listing()); !faults.empty())
         Err("varnello-cli: " + options_.image + ": " + faults + '\n');
@@ -97,6 +106,30 @@ viewer::OpenResult Session::Open() {
         dialog_.OnFileListHeaderClick(column);
     }
     return result;
+}
+
+bool Session::OpenPartitions(const viewer::PartitionPath& path) {
+    std::string opened = path.image;
+    for (const std::string& step : path.steps) {
+        const std::optional<int> row = viewer::FindPartitionRow(dialog_.listing(), step);
+        window_.ListSetSelectionMark(row ? ListRow(*row) : -1);
+        if (!row || !dialog_.OnFileListDoubleClick()) {
+            Err("varnello-cli: " + opened + ": " +
+                (row ? step + " is not a partition or directory" : "no partition " + step) + '\n');
+            return false;
+        }
+        opened += '/' + step;
+    }
+    return true;
+}
+
+int Session::RowCount() {
+    return window_.ListItemCount() - ListRow(0);
+}
+
+int Session::ListRow(int row) const {
+    const viewer::DirRows& rows = dialog_.listRows();
+    return !rows.empty() && rows.front().parentDir ? row + 1 : row;
 }
 
 }  // namespace varnello::cli

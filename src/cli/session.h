@@ -8,6 +8,7 @@
 #include "platform/posix_files.h"
 #include "platform/posix_process.h"
 #include "viewer/archive_images.h"
+#include "viewer/partition_path.h"
 #include "viewer/varnello_dlg.h"
 
 namespace varnello::cli {
@@ -19,14 +20,24 @@ class Session {
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    // Opens the image and clicks the headers the options name. What a Lynx archive's directory
-    // got wrong goes to standard error.
+    // Opens the image, the partitions its path names after it ("IMAGE/PART/SUB"), and clicks
+    // the headers the options name. What a Lynx archive's directory got wrong goes to standard
+    // error.
     viewer::OpenResult Open();
+
+    // Rows as the command line counts them: inside a partition its entries from 0, without the
+    // list's ".." row. ListRow is the list's row of such a row.
+    int RowCount();
+    int ListRow(int row) const;
 
     platform::MemoryWindow& window() { return window_; }
     viewer::CMyVarnelloDlg& dialog() { return dialog_; }
 
   private:
+    // Opens each partition `path` names, one step after another; false, said, at one that
+    // names none.
+    bool OpenPartitions(const viewer::PartitionPath& path);
+
     // The files of the system; the work folder is made on the first write into it.
     class WorkFiles : public platform::PosixFiles {
       public:

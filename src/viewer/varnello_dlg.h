@@ -84,9 +84,9 @@ class CMyVarnelloDlg {
     bool OnStartAddressEnter();
     // The Enter key and a double-click on a row: a 1581 sub-directory's row lists its entries,
     // its ".." row goes back. Enter on any other row is the start-address entry; a double-click
-    // there does nothing more than its click.
+    // there does nothing more than its click. The double-click says whether a folder opened.
     void OnEnterKey();
-    void OnFileListDoubleClick() { OpenSelectedFolder(); }
+    bool OnFileListDoubleClick() { return OpenSelectedFolder(); }
     void OnEpyxBasic();
 
     // Menu commands, dropped files, the system menu and the window's close request.
