@@ -22,14 +22,17 @@ CheckReportWindow::CheckReportWindow(const viewer::CMyVarnelloDlg& dialog, QWidg
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lines_, 1);
     layout->addWidget(summary_);
-    // A click, the keys or a call: any change of the current line leads to what it names.
-    connect(lines_, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
-            emit findingChosen(row);
+    // A click, the keys or a call: any line selected leads to what it names. The current line
+    // the list sets itself when it takes the focus does not.
+    connect(lines_, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> selected = lines_->selectedItems();
+        if (!selected.isEmpty())
+            emit findingChosen(lines_->row(selected.front()));
     });
     connect(lines_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { emit findingChosen(lines_->row(item)); });
-    resize(480, 260);
+    // Low enough to leave the block map's picture in sight above it on a small screen.
+    resize(480, 170);
 }
 
 bool CheckReportWindow::Refresh() {

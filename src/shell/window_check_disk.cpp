@@ -2,6 +2,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QTableWidget>
+#include <QTimer>
 
 #include "shell/block_map_window.h"
 #include "shell/check_report_window.h"
@@ -30,11 +31,18 @@ void MainWindow::ShowCheckReport() {
     }
     checkReport_->Refresh();
     if (opening) {
+        // Beside the main window where the screen has room; else at the foot of the screen on
+        // that side, below the block map's picture of the first tracks.
+        const QRect area = AvailableArea();
+        const QRect main = frameGeometry();
         const QMargins frame = FrameMargins();
-        const QSize size = checkReport_->size().boundedTo(AvailableArea().size().shrunkBy(frame));
+        const QSize size = checkReport_->size().boundedTo(area.size().shrunkBy(frame));
+        const QSize framed = size.grownBy(frame);
+        QPoint at = shell::PlaceBeside(main, framed, area);
+        if (QRect(at, framed).intersects(main))
+            at.setY(area.bottom() + 1 - framed.height());
         checkReport_->resize(size);
-        checkReport_->move(
-            shell::PlaceBeside(frameGeometry(), size.grownBy(frame), AvailableArea()));
+        checkReport_->move(at);
     }
     checkReport_->show();
     checkReport_->raise();
@@ -66,8 +74,12 @@ void MainWindow::ChooseFinding(int index) {
         ShowBlockMap();
         PassReportedBlocks(target.block);
         blockMap_->Refresh();
-        // The report keeps the keys: the next line is a key press away.
-        checkReport_->activateWindow();
+        // The report stays in sight and keeps the keys: the next line is a key press away. Once
+        // the map is up, which the window manager may do after this event.
+        QTimer::singleShot(50, checkReport_, [report = checkReport_] {
+            report->raise();
+            report->activateWindow();
+        });
     }
 }
 
