@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "shell/window_size.h"
+#include "viewer/check_disk.h"
 
 namespace varnello::shell {
 
@@ -125,8 +126,16 @@ void BlockMapWindow::PlaceBeside(const QRect& mainFrame, const QRect& area, cons
     move(shell::PlaceBeside(mainFrame, size().grownBy(frame), area));
 }
 
+void BlockMapWindow::SetReportedBlocks(std::vector<viewer::TrackSectorAt> blocks,
+                                       std::optional<viewer::TrackSectorAt> chosen) {
+    reported_ = std::move(blocks);
+    chosen_ = chosen;
+}
+
 void BlockMapWindow::Refresh() {
-    view_->SetMap(viewer::MakeBlockMap(dialog_, dialog_.lastSelection()));
+    viewer::BlockMap map = viewer::MakeBlockMap(dialog_, dialog_.lastSelection());
+    viewer::MarkReportedBlocks(map, reported_, chosen_);
+    view_->SetMap(std::move(map));
     summary_->setText(QString::fromStdString(viewer::BlockMapSummary(view_->map())));
 }
 

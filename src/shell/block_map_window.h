@@ -4,6 +4,8 @@
 
 #include <QImage>
 #include <QWidget>
+#include <optional>
+#include <vector>
 
 #include "viewer/block_map.h"
 
@@ -44,6 +46,10 @@ class BlockMapWindow : public QWidget {
     void PlaceBeside(const QRect& mainFrame, const QRect& area, const QMargins& frame);
     // Reads the dialog's image and selected row again.
     void Refresh();
+    // The blocks a disk check named, outlined from the next Refresh on; `chosen` the one whose
+    // line the user chose.
+    void SetReportedBlocks(std::vector<viewer::TrackSectorAt> blocks,
+                           std::optional<viewer::TrackSectorAt> chosen);
     BlockMapView* view() const { return view_; }
     QString summary() const;
 
@@ -51,6 +57,8 @@ class BlockMapWindow : public QWidget {
     const viewer::CMyVarnelloDlg& dialog_;
     BlockMapView* view_ = nullptr;
     QLabel* summary_ = nullptr;
+    std::vector<viewer::TrackSectorAt> reported_;
+    std::optional<viewer::TrackSectorAt> chosen_;
 };
 
 }  // namespace varnello::shell

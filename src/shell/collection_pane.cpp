@@ -16,7 +16,7 @@
 namespace varnello::shell {
 
 struct CollectionPane::Search {
-    QString text;
+    QString about;
     viewer::SearchProgress progress;
     viewer::SearchResult result;  // written by the search's thread before it reports the end
 };
@@ -133,14 +133,21 @@ void CollectionPane::ChooseCurrent() {
 }
 
 void CollectionPane::SearchCollection(const QString& text) {
+    const std::string pattern = viewer::SearchPattern(text.toStdString());
+    RunSearch(QString("for \"%1\"").arg(text),
+              [pattern](const std::vector<std::string>& paths, viewer::SearchProgress& progress) {
+                  return viewer::SearchCollection(paths, pattern, 0, progress);
+              });
+}
+
+void CollectionPane::RunSearch(const QString& about, FolderSearch run) {
     CancelSearch();
     auto search = std::make_shared<Search>();
-    search->text = text;
+    search->about = about;
     search_ = search;
-    const std::string pattern = viewer::SearchPattern(text.toStdString());
     const std::string root = QFile::encodeName(model_->root()).toStdString();
-    searchThread_ = std::jthread([this, search, pattern, root] {
-        search->result = viewer::SearchCollection({root}, pattern, 0, search->progress);
+    searchThread_ = std::jthread([this, search, run = std::move(run), root] {
+        search->result = run({root}, search->progress);
         QMetaObject::invokeMethod(
             this, [this, search] { Finish(search); }, Qt::QueuedConnection);
     });
@@ -174,11 +181,11 @@ void CollectionPane::Finish(const std::shared_ptr<Search>& search) {
     progressTimer_->stop();
     search_.reset();
     const viewer::SearchResult& result = search->result;
-    ShowHits(search->text, result.hits);
-    const QString found = QString("%1 %2 for \"%3\"")
+    ShowFound(search->about, result.hits);
+    const QString found = QString("%1 %2 %3")
                               .arg(result.hits.size())
                               .arg(result.hits.size() == 1 ? "file" : "files")
-                              .arg(search->text);
+                              .arg(search->about);
     status_->setText(result.cancelled
                          ? QString("Search cancelled: %1 in the %2 of %3 images "
                                    "searched")
@@ -195,6 +202,10 @@ QString CollectionPane::HitPath(const std::string& path) const {
 }
 
 void CollectionPane::ShowHits(const QString& text, std::vector<viewer::SearchHit> hits) {
+    ShowFound(QString("for \"%1\"").arg(text), std::move(hits));
+}
+
+void CollectionPane::ShowFound(const QString& about, std::vector<viewer::SearchHit> hits) {
     shownHits_ = std::move(hits);
     hits_->clear();
     QList<QTreeWidgetItem*> items;
@@ -215,10 +226,10 @@ void CollectionPane::ShowHits(const QString& text, std::vector<viewer::SearchHit
     pages_->setCurrentWidget(hits_);
     back_->setText(HasCollection() ? "Back to the folder" : "Close");
     back_->show();
-    status_->setText(QString("%1 %2 for \"%3\"")
+    status_->setText(QString("%1 %2 %3")
                          .arg(shownHits_.size())
                          .arg(shownHits_.size() == 1 ? "file" : "files")
-                         .arg(text));
+                         .arg(about));
     show();
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -36,6 +37,11 @@ class CollectionPane : public QWidget {
     // Searches every image of the collection for names matching the search box's `text`; the
     // hits replace the tree when the search ends.
     void SearchCollection(const QString& text);
+    // A search of the collection's folder on a thread of its own, shown and cancelled as the
+    // name search is; `about` follows the count of hits: "3 files for \"term\"".
+    using FolderSearch = std::function<viewer::SearchResult(const std::vector<std::string>& paths,
+                                                            viewer::SearchProgress& progress)>;
+    void RunSearch(const QString& about, FolderSearch search);
     // Shows the hits of a search made at once (the open image's).
     void ShowHits(const QString& text, std::vector<viewer::SearchHit> hits);
     // Stops a running search; its hits so far are shown. False when none runs.
@@ -64,6 +70,7 @@ class CollectionPane : public QWidget {
     void ChooseHit(int index);
     // `search` must not be search_ itself, which is reset here.
     void Finish(const std::shared_ptr<Search>& search);
+    void ShowFound(const QString& about, std::vector<viewer::SearchHit> hits);
     void ShowProgress();
     QString HitPath(const std::string& path) const;
 

@@ -33,6 +33,7 @@
 
 #include "platform/glyph_font.h"
 #include "shell/block_map_window.h"
+#include "shell/check_report_window.h"
 #include "shell/collection_pane.h"
 #include "shell/explorer.h"
 #include "shell/file_list.h"
@@ -445,6 +446,7 @@ void MainWindow::BuildMenus() {
     }
     view->addSeparator();
     actions_[ID_VIEW_BLOCK_MAP] = view->addAction("&Block Map", this, &MainWindow::ShowBlockMap);
+    BuildImageMenu();
     QMenu* tokens = menuBar()->addMenu("BASIC &Tokens");
     add(tokens, ID_EPYX_BASIC, "&Epyx BASIC", &CMyVarnelloDlg::OnEpyxBasic)->setCheckable(true);
     QMenu* help = menuBar()->addMenu("&Help");
@@ -495,8 +497,7 @@ void MainWindow::ConnectEvents() {
             [this](int row) { DragRowOut(row); });
     connect(list_->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { dialog_->OnFileListHeaderClick(column); });
-    connect(list_, &QWidget::customContextMenuRequested, this,
-            [this] { dialog_->OnFileListRightClick(); });
+    connect(list_, &QWidget::customContextMenuRequested, this, &MainWindow::ShowFileListMenu);
     connect(viewButtons_, &QButtonGroup::idClicked, this,
             [this](int id) { dialog_->OnViewButton(id); });
     connect(revert_, &QPushButton::clicked, this, [this] { dialog_->OnRevert(); });
@@ -627,8 +628,10 @@ void MainWindow::Search() {
 
 void MainWindow::ShowBlockMap() {
     const bool opening = !blockMap_ || blockMap_->isHidden();
-    if (!blockMap_)
+    if (!blockMap_) {
         blockMap_ = new BlockMapWindow(*dialog_, this);
+        PassReportedBlocks(std::nullopt);
+    }
     blockMap_->Refresh();
     if (opening)
         blockMap_->PlaceBeside(frameGeometry(), AvailableArea(), FrameMargins());
@@ -638,12 +641,19 @@ void MainWindow::ShowBlockMap() {
 }
 
 void MainWindow::RefreshBlockMapSoon() {
-    if (!blockMap_ || !blockMap_->isVisible() || blockMapDue_)
+    // The check's report follows the image shown, and the map its findings.
+    const auto shown = [](const QWidget* tool) { return tool && tool->isVisible(); };
+    if ((!shown(blockMap_) && !shown(checkReport_)) || blockMapDue_)
         return;
     blockMapDue_ = true;
-    QTimer::singleShot(0, this, [this] {
+    QTimer::singleShot(0, this, [this, shown] {
         blockMapDue_ = false;
-        blockMap_->Refresh();
+        if (shown(checkReport_) && dialog_->imagePath().empty())
+            checkReport_->hide();  // nothing left to check
+        else if (shown(checkReport_) && checkReport_->Refresh())
+            PassReportedBlocks(std::nullopt);
+        if (shown(blockMap_))
+            blockMap_->Refresh();
     });
 }
 

@@ -12,6 +12,7 @@
 #include "platform/posix_files.h"
 #include "platform/posix_process.h"
 #include "platform/window.h"
+#include "viewer/block_map.h"
 #include "viewer/varnello_dlg.h"
 
 class QAction;
@@ -20,6 +21,7 @@ class QButtonGroup;
 class QDialog;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QMimeData;
 class QTemporaryDir;
 class QPushButton;
@@ -30,6 +32,7 @@ class QTableWidget;
 namespace varnello::shell {
 
 class BlockMapWindow;
+class CheckReportWindow;
 class CExplorer1;
 class FindBar;
 class CollectionPane;
@@ -63,6 +66,9 @@ class MainWindow : public QMainWindow, public platform::Window {
     // Runs instead of QDrag::exec for a row dragged out of the list when set: it gets the
     // drag's data. Tests look at it with it.
     std::function<void(const QMimeData&)> dragHook;
+    // Runs instead of QMenu::exec for the list's context menu when set: it gets the menu and
+    // triggers an item or none. Tests choose with it.
+    std::function<void(QMenu&)> menuHook;
 
     // The part of the screen the window may open in; the screen's available area when unset.
     // Read by Start().
@@ -82,6 +88,8 @@ class MainWindow : public QMainWindow, public platform::Window {
     FindBar* findBar() const { return findBar_; }
     // View > Block Map's window; null until first shown.
     BlockMapWindow* blockMap() const { return blockMap_; }
+    // Image > Check Disk's window; null until first shown.
+    CheckReportWindow* checkReport() const { return checkReport_; }
     QAction* menuAction(int commandId) const;
     // The result EndDialog ended the window with, or nothing while it runs.
     std::optional<int> endResult() const { return endResult_; }
@@ -152,6 +160,15 @@ class MainWindow : public QMainWindow, public platform::Window {
     // Writes the row's file into a folder of its own under the drag folder and drags it out.
     void DragRowOut(int row);
     void ShowBlockMap();
+    // window_check_disk.cpp: Image > Check Disk, and where a line of its report leads.
+    void BuildImageMenu();
+    void ShowCheckReport();
+    void ChooseFinding(int index);
+    // Hands the report's blocks to the block map, `chosen` among them; none while it is closed.
+    void PassReportedBlocks(std::optional<viewer::TrackSectorAt> chosen);
+    // find_same_file.cpp: the list's context menu, and finding its file in the collection.
+    void ShowFileListMenu();
+    void FindSameFile();
     // Redraws the block map, once the event at hand is handled, when it is shown.
     void RefreshBlockMapSoon();
     // The list refills itself for the dialog; its signals must not reach the dialog meanwhile.
@@ -180,6 +197,7 @@ class MainWindow : public QMainWindow, public platform::Window {
     QWidget* viewArea_ = nullptr;
     FindBar* findBar_ = nullptr;
     BlockMapWindow* blockMap_ = nullptr;
+    CheckReportWindow* checkReport_ = nullptr;
     bool blockMapDue_ = false;
 
     // The files dragged out, written before each drag; removed when the window closes.

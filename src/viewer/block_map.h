@@ -29,9 +29,11 @@ constexpr int kFirstFileOwner = 3;
 
 struct BlockCell {
     CellUse use = CellUse::Used;
-    int owner = kNoOwner;  // index into BlockMap::owners
-    int chainIndex = -1;   // place among the selected file's blocks, from 0; -1 for none
-    std::string problem;   // why the image marks the block bad; empty for a sound block
+    int owner = kNoOwner;   // index into BlockMap::owners
+    int chainIndex = -1;    // place among the selected file's blocks, from 0; -1 for none
+    std::string problem;    // why the image marks the block bad; empty for a sound block
+    bool reported = false;  // named by a disk check's report
+    bool chosen = false;    // the block of the report's line the user chose
 };
 
 struct BlockMap {
@@ -71,8 +73,9 @@ struct Picture {
 };
 
 // Each cell is a square of kCellSize pixels with a pixel between cells; the directory track is
-// marked by a bar left of its row; a second side is drawn beside the first. An empty map draws
-// a small empty picture.
+// marked by a bar left of its row; a second side is drawn beside the first. A reported block is
+// outlined inside its cell, the chosen one also in the gap around it. An empty map draws a small
+// empty picture.
 constexpr int kCellSize = 9;
 Picture DrawBlockMap(const BlockMap& map);
 

@@ -28,6 +28,8 @@ constexpr Rgb kFreeButOwned = {0xD6, 0x4F, 0xA0};  // a file's block the map cal
 constexpr Rgb kChainFirst = {0xFF, 0xE1, 0x4D};
 constexpr Rgb kChainLast = {0xE0, 0x36, 0x1F};
 constexpr Rgb kBadMark = {0x00, 0x00, 0x00};
+constexpr Rgb kReported = {0x00, 0xE0, 0xFF};  // outlines the blocks a disk check names
+constexpr int kReportedLine = 2;
 
 struct Geometry {
     int rows = 0;        // tracks a side
@@ -88,6 +90,13 @@ class Canvas {
                 Set(xx, yy, c);
         }
     }
+    // A frame `line` pixels wide inside the square of `size` pixels at (x, y).
+    void Frame(int x, int y, int size, int line, Rgb c) {
+        Fill(x, y, size, line, c);
+        Fill(x, y + size - line, size, line, c);
+        Fill(x, y, line, size, c);
+        Fill(x + size - line, y, line, size, c);
+    }
     void Set(int x, int y, Rgb c) {
         const size_t at =
             (static_cast<size_t>(y) * static_cast<size_t>(p_.width) + static_cast<size_t>(x)) * 3;
@@ -130,6 +139,10 @@ Picture DrawBlockMap(const BlockMap& map) {
                     canvas.Set(x + kCellSize - 1 - i, y + i, kBadMark);
                 }
             }
+            if (cell.reported || cell.chosen)
+                canvas.Frame(x, y, kCellSize, kReportedLine, kReported);
+            if (cell.chosen)
+                canvas.Frame(x - 1, y - 1, kCellSize + 2, 1, kReported);
         }
     }
     return picture;
@@ -145,7 +158,8 @@ std::vector<LegendEntry> BlockMapLegend() {
             entry(kChainFirst, "selected file: first block"),
             entry(kChainLast, "selected file: last block"),
             entry(kUnmapped, "in no block map"),
-            entry(kBadMark, "crossed: bad block")};
+            entry(kBadMark, "crossed: bad block"),
+            entry(kReported, "outlined: named by Check Disk")};
 }
 
 std::optional<TrackSectorAt> BlockAt(const BlockMap& map, int x, int y) {

@@ -108,6 +108,17 @@ std::vector<std::string> FindingFiles(const disk::Finding& finding,
     return files;
 }
 
+// The entries of FindingFiles.
+std::vector<int> FindingEntries(const disk::Finding& finding,
+                                const std::vector<std::string>& names) {
+    std::vector<int> entries;
+    for (const int entry : finding.entries) {
+        if (entry >= 0 && static_cast<size_t>(entry) < names.size())
+            entries.push_back(entry);
+    }
+    return entries;
+}
+
 std::string FindingText(const disk::Finding& finding, const std::vector<std::string>& names) {
     switch (finding.kind) {
         case FindingKind::UsedBlockFree:
@@ -169,7 +180,8 @@ CheckReport ReportCheck(const disk::DiskCheck& check, const disk::Directory& dir
     const std::vector<std::string> names = EntryNames(dir);
     for (const disk::Finding& finding : check.findings) {
         report.findings.push_back({FindingKindName(finding.kind), finding.track, finding.sector,
-                                   FindingFiles(finding, names), FindingText(finding, names)});
+                                   FindingFiles(finding, names), FindingEntries(finding, names),
+                                   FindingText(finding, names)});
     }
     return report;
 }

@@ -21,6 +21,7 @@ struct ReportedFinding {
     int track = 0;
     int sector = 0;
     std::vector<std::string> files;  // the files that own the block, as the list names them
+    std::vector<int> entries;        // and their places in the image's directory
     std::string text;                // one line: what is wrong, what a repair would change
 };
 

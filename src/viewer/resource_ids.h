@@ -44,6 +44,9 @@ constexpr int ID_FILE_OPEN_FOLDER = 32798;   // File > Open Folder: a collection
 constexpr int ID_VIEW_COMMODORE_CHARS = 32810;
 constexpr int ID_VIEW_CHARSET_GRAPHICS = 32811;
 constexpr int ID_VIEW_CHARSET_LOWER = 32812;
+constexpr int ID_IMAGE_CHECK_DISK = 32820;  // Image > Check Disk
+// The list's context menu: the images of the open collection that hold the selected file.
+constexpr int ID_FIND_SAME_FILE = 32821;
 
 // The About item of the system menu, and string 101 that names it.
 constexpr int IDM_ABOUTBOX = 0x0010;

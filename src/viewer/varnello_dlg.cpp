@@ -101,6 +101,7 @@ void CMyVarnelloDlg::OnInitDialog() {
     }
     window_.EnableControl(IDC_START_ADDRESS, false);
     window_.EnableControl(IDC_SEARCH, false);
+    window_.EnableMenuItem(ID_IMAGE_CHECK_DISK, false);
     UpdateData();
 
     m_nShownView = ViewBasic;
@@ -161,6 +162,7 @@ OpenResult CMyVarnelloDlg::OpenListedImage(const std::string& path) {
     // The search box searches the image that is open.
     m_strImagePath.clear();
     window_.EnableControl(IDC_SEARCH, false);
+    window_.EnableMenuItem(ID_IMAGE_CHECK_DISK, false);
     if (!OpenImage(path)) {
         ShowRefusedOpen(path);
         return OpenResult::Refused;
@@ -173,6 +175,7 @@ OpenResult CMyVarnelloDlg::OpenListedImage(const std::string& path) {
                 MakeEvent(ImageOutcome::CpmDisk, path, m_image->size, m_image->format));
         m_strImagePath = path;
         window_.EnableControl(IDC_SEARCH, true);
+        window_.EnableMenuItem(ID_IMAGE_CHECK_DISK, true);
         return OpenResult::Opened;
     }
     WindowEvents(window_).Report(
@@ -405,6 +408,7 @@ void CMyVarnelloDlg::OnFileClose() {
     m_parentImages.clear();
     m_strImagePath.clear();
     window_.EnableControl(IDC_SEARCH, false);
+    window_.EnableMenuItem(ID_IMAGE_CHECK_DISK, false);
     m_image->Release();  // nothing is left to show, in the block map either
     m_nShownView = ViewBasic;
     window_.ListDeleteAllItems();
