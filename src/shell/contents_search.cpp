@@ -25,7 +25,8 @@ QToolButton* SwitchButton(const QString& caption, const QString& name, QWidget* 
     button->setAccessibleName(name);
     button->setToolTip(name);
     button->setCheckable(true);
-    button->setAutoRaise(false);
+    // Narrow: the pair shares the row with the search box.
+    button->setStyleSheet("QToolButton { padding: 1px 2px; }");
     return button;
 }
 

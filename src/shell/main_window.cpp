@@ -335,6 +335,8 @@ void MainWindow::BuildLayout() {
     addCaption(searchRow, "Search:");
     searchRow->addWidget(search_, 1);
     searchRow->addWidget(searchKind_);
+    // Room for a word or two however little the row has: the gap gives way first.
+    search_->setMinimumWidth(du.X(48));
     // The gap right of the box gives way first in a narrow window.
     searchRow->addSpacerItem(new QSpacerItem(du.X(76), 0, QSizePolicy::Maximum));
 
