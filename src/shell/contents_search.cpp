@@ -61,10 +61,11 @@ void SetUpContentHitList(QTreeWidget* list) {
     list->setTextElideMode(Qt::ElideRight);
     // The line's text takes the spare width; row, view and line number stay as wide as they need.
     QHeaderView* header = list->header();
-    header->setStretchLastSection(true);
+    header->setStretchLastSection(false);
     for (const int column : {HitRow, HitView, HitLine}) {
         header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     }
+    header->setSectionResizeMode(HitText, QHeaderView::Stretch);
 }
 
 void FillContentHitList(QTreeWidget* list, const std::vector<viewer::ContentSearchHit>& hits,
@@ -85,10 +86,11 @@ void FillContentHitList(QTreeWidget* list, const std::vector<viewer::ContentSear
         items << item;
     }
     list->addTopLevelItems(items);
-    // The image's path (whole in its tip) gets up to a third of the list: the text needs the room.
+    // The image's path (whole in its tip) gets up to a quarter of the list: the text needs the
+    // room.
     list->resizeColumnToContents(HitImage);
-    const int third = list->viewport()->width() / 3;
-    list->setColumnWidth(HitImage, std::min(list->columnWidth(HitImage), std::max(third, 60)));
+    const int quarter = list->viewport()->width() / 4;
+    list->setColumnWidth(HitImage, std::min(list->columnWidth(HitImage), std::max(quarter, 48)));
     if (!items.isEmpty())
         list->setCurrentItem(items.front());
 }

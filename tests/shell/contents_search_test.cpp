@@ -3,6 +3,7 @@
 #include "shell/contents_search.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -94,6 +95,12 @@ class ContentsSearchTest : public QObject {
                                     "notes.d64 | 0 | scrcode | 1 | HELLOmHIGH SCORE: 100m",
                                 }));
         QCOMPARE(pane->status()->text(), "5 lines for \"high score\" in 2 images");
+        // The line's text takes the width the other columns leave: nothing to scroll sideways.
+        QApplication::processEvents();
+        QVERIFY(hits->header()->length() <= hits->viewport()->width());
+        for (const int column : {0, 1, 2, 3}) {
+            QVERIFY(hits->columnWidth(4) > hits->columnWidth(column));
+        }
 
         // Enter on the BASIC line: its row, the BASIC view, the line found by the find bar.
         hits->setFocus();
