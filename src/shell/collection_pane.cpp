@@ -11,14 +11,18 @@
 #include <QVBoxLayout>
 
 #include "shell/collection_model.h"
+#include "shell/contents_search.h"
 #include "shell/fitted_columns.h"
 
 namespace varnello::shell {
 
 struct CollectionPane::Search {
-    QString about;
+    QString about;  // after the count of hits: "for \"term\""
+    QString text;   // a contents search's pattern
     viewer::SearchProgress progress;
     viewer::SearchResult result;  // written by the search's thread before it reports the end
+    bool contents = false;        // a search of the files' views, its hits in contentResult
+    viewer::ContentSearchResult contentResult;
 };
 
 namespace {
@@ -65,6 +69,9 @@ CollectionPane::CollectionPane(QWidget* parent) : QWidget(parent) {
     pages_ = new QStackedWidget(this);
     pages_->addWidget(tree_);
     pages_->addWidget(hits_);
+    contentHits_ = new QTreeWidget(this);
+    SetUpContentHitList(contentHits_);
+    pages_->addWidget(contentHits_);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -83,6 +90,10 @@ CollectionPane::CollectionPane(QWidget* parent) : QWidget(parent) {
             [this](const QModelIndex& index) { ChooseHit(index.row()); });
     connect(hits_, &QTreeWidget::activated, this,
             [this](const QModelIndex& index) { ChooseHit(index.row()); });
+    connect(contentHits_, &QTreeWidget::clicked, this,
+            [this](const QModelIndex& index) { ChooseContentHit(index.row()); });
+    connect(contentHits_, &QTreeWidget::activated, this,
+            [this](const QModelIndex& index) { ChooseContentHit(index.row()); });
     hide();
 }
 
@@ -122,8 +133,20 @@ void CollectionPane::ChooseHit(int index) {
     }
 }
 
+void CollectionPane::ChooseContentHit(int index) {
+    if (index >= 0 && index < static_cast<int>(shownContentHits_.size())) {
+        const viewer::ContentSearchHit& found = shownContentHits_[index];
+        const QString path = QFile::decodeName(QByteArray::fromStdString(found.image));
+        emit hitChosen(path, found.hit.row);
+        emit contentHitChosen(path, found.hit.view,
+                              FindTextOf(QString::fromStdString(found.hit.text), contentPattern_));
+    }
+}
+
 void CollectionPane::ChooseCurrent() {
-    if (pages_->currentWidget() == hits_) {
+    if (pages_->currentWidget() == contentHits_) {
+        ChooseContentHit(contentHits_->currentIndex().row());
+    } else if (pages_->currentWidget() == hits_) {
         ChooseHit(hits_->currentIndex().row());
     } else if (model_->IsFolder(tree_->currentIndex())) {
         tree_->setExpanded(tree_->currentIndex(), !tree_->isExpanded(tree_->currentIndex()));
@@ -146,8 +169,28 @@ void CollectionPane::RunSearch(const QString& about, FolderSearch run) {
     search->about = about;
     search_ = search;
     const std::string root = QFile::encodeName(model_->root()).toStdString();
-    searchThread_ = std::jthread([this, search, run = std::move(run), root] {
+    StartSearch(search, [search, run = std::move(run), root] {
         search->result = run({root}, search->progress);
+    });
+}
+
+void CollectionPane::SearchContents(const QString& text, const QString& path) {
+    CancelSearch();
+    auto search = std::make_shared<Search>();
+    search->text = text;
+    search->contents = true;
+    search_ = search;
+    const std::string pattern = text.toStdString();
+    const std::string root = QFile::encodeName(path).toStdString();
+    StartSearch(search, [search, pattern, root] {
+        search->contentResult =
+            viewer::SearchCollectionContents({root}, pattern, 0, search->progress);
+    });
+}
+
+void CollectionPane::StartSearch(const std::shared_ptr<Search>& search, std::function<void()> run) {
+    searchThread_ = std::jthread([this, search, run = std::move(run)] {
+        run();
         QMetaObject::invokeMethod(
             this, [this, search] { Finish(search); }, Qt::QueuedConnection);
     });
@@ -180,6 +223,11 @@ void CollectionPane::Finish(const std::shared_ptr<Search>& search) {
         return;  // a search cancelled earlier reporting its end
     progressTimer_->stop();
     search_.reset();
+    if (search->contents) {
+        ShowContentHits(*search);
+        emit searchFinished();
+        return;
+    }
     const viewer::SearchResult& result = search->result;
     ShowFound(search->about, result.hits);
     const QString found = QString("%1 %2 %3")
@@ -230,6 +278,29 @@ void CollectionPane::ShowFound(const QString& about, std::vector<viewer::SearchH
                          .arg(shownHits_.size())
                          .arg(shownHits_.size() == 1 ? "file" : "files")
                          .arg(about));
+    show();
+}
+
+void CollectionPane::ShowContentHits(const Search& search) {
+    const viewer::ContentSearchResult& result = search.contentResult;
+    shownContentHits_ = result.hits;
+    contentPattern_ = search.text;
+    FillContentHitList(contentHits_, shownContentHits_,
+                       [this](const std::string& path) { return HitPath(path); });
+    pages_->setCurrentWidget(contentHits_);
+    back_->setText(HasCollection() ? "Back to the folder" : "Close");
+    back_->show();
+    const QString found = QString("%1 %2 for \"%3\"")
+                              .arg(result.hits.size())
+                              .arg(result.hits.size() == 1 ? "line" : "lines")
+                              .arg(search.text);
+    status_->setText(result.cancelled
+                         ? QString("Search cancelled: %1 in the %2 of %3 images "
+                                   "searched")
+                               .arg(found)
+                               .arg(result.imagesSearched)
+                               .arg(result.imagesFound)
+                         : QString("%1 in %2 images").arg(found).arg(result.imagesFound));
     show();
 }
 

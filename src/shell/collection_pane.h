@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "viewer/collection_content_search.h"
 #include "viewer/collection_search.h"
 
 class QLabel;
@@ -42,6 +43,9 @@ class CollectionPane : public QWidget {
     using FolderSearch = std::function<viewer::SearchResult(const std::vector<std::string>& paths,
                                                             viewer::SearchProgress& progress)>;
     void RunSearch(const QString& about, FolderSearch search);
+    // Searches the files' views of the images at and below `path` (the collection's folder, or
+    // an open image) for `text`; the lines found replace the tree when the search ends.
+    void SearchContents(const QString& text, const QString& path);
     // Shows the hits of a search made at once (the open image's).
     void ShowHits(const QString& text, std::vector<viewer::SearchHit> hits);
     // Stops a running search; its hits so far are shown. False when none runs.
@@ -55,6 +59,7 @@ class CollectionPane : public QWidget {
 
     QTreeView* tree() const { return tree_; }
     QTreeWidget* hits() const { return hits_; }
+    QTreeWidget* contentHits() const { return contentHits_; }
     QLabel* status() const { return status_; }
     CollectionModel* model() const { return model_; }
     const std::vector<viewer::SearchHit>& shownHits() const { return shownHits_; }
@@ -62,12 +67,18 @@ class CollectionPane : public QWidget {
   signals:
     void imageChosen(const QString& path);
     void hitChosen(const QString& path, int row);
+    // After hitChosen for a line of a contents search: the row's file is to be shown in `view`
+    // with `find` found in it.
+    void contentHitChosen(const QString& path, viewer::ContentView view, const QString& find);
     void searchFinished();
 
   private:
     struct Search;
     void ChooseImage(const QModelIndex& index);
     void ChooseHit(int index);
+    void ChooseContentHit(int index);
+    void StartSearch(const std::shared_ptr<Search>& search, std::function<void()> run);
+    void ShowContentHits(const Search& search);
     // `search` must not be search_ itself, which is reset here.
     void Finish(const std::shared_ptr<Search>& search);
     void ShowFound(const QString& about, std::vector<viewer::SearchHit> hits);
@@ -79,6 +90,7 @@ class CollectionPane : public QWidget {
     QStackedWidget* pages_ = nullptr;
     QTreeView* tree_ = nullptr;
     QTreeWidget* hits_ = nullptr;
+    QTreeWidget* contentHits_ = nullptr;
     CollectionModel* model_ = nullptr;
     FittedColumns* treeColumns_ = nullptr;
     FittedColumns* hitColumns_ = nullptr;
@@ -86,6 +98,8 @@ class CollectionPane : public QWidget {
     std::shared_ptr<Search> search_;
     std::jthread searchThread_;
     std::vector<viewer::SearchHit> shownHits_;
+    std::vector<viewer::ContentSearchHit> shownContentHits_;
+    QString contentPattern_;  // the text the shown content hits were found by
 };
 
 }  // namespace varnello::shell

@@ -28,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 #include <cmath>
 
@@ -35,6 +36,7 @@
 #include "shell/block_map_window.h"
 #include "shell/check_report_window.h"
 #include "shell/collection_pane.h"
+#include "shell/contents_search.h"
 #include "shell/explorer.h"
 #include "shell/file_list.h"
 #include "shell/find_bar.h"
@@ -189,6 +191,7 @@ void MainWindow::BuildControls() {
 
     startAddress_ = new QLineEdit(central);
     search_ = new QLineEdit(central);
+    searchKind_ = new SearchKindSwitch(central);
     startAddress_->setEnabled(false);
     search_->setEnabled(false);
 
@@ -332,6 +335,9 @@ void MainWindow::BuildLayout() {
     searchRow->setSpacing(0);
     addCaption(searchRow, "Search:");
     searchRow->addWidget(search_, 1);
+    searchRow->addWidget(searchKind_);
+    // Room for a word or two however little the row has: the gap gives way first.
+    search_->setMinimumWidth(du.X(48));
     // The gap right of the box gives way first in a narrow window.
     searchRow->addSpacerItem(new QSpacerItem(du.X(76), 0, QSizePolicy::Maximum));
 
@@ -353,7 +359,7 @@ void MainWindow::BuildLayout() {
         order << textViews_[id];
     }
     order << picture_;
-    order << revert_ << search_;
+    order << revert_ << search_ << searchKind_->namesButton() << searchKind_->contentsButton();
     for (qsizetype i = 0; i + 1 < order.size(); ++i) {
         setTabOrder(order[i], order[i + 1]);
     }
@@ -550,6 +556,14 @@ void MainWindow::ConnectEvents() {
                 list_->setCurrentCell(static_cast<int>(i), 0);
         }
     });
+    connect(pane_, &CollectionPane::contentHitChosen, this,
+            [this](const QString& path, ContentView view, const QString& find) {
+                if (QFile::encodeName(path).toStdString() != dialog_->imagePath())
+                    return;
+                viewButtons_->button(ViewButtonOf(view))->click();
+                findBar_->field()->setText(find);
+                findBar_->Open();
+            });
     pane_->installEventFilter(this);
 }
 
@@ -615,7 +629,16 @@ void MainWindow::Search() {
     const QString text = QString::fromStdString(SearchTermOf(search_->text().toStdString()));
     if (text.isEmpty())
         return;
-    if (pane_->HasCollection()) {
+    if (searchKind_->contents()) {
+        const QString path =
+            pane_->HasCollection()
+                ? pane_->folder()
+                : QFile::decodeName(QByteArray::fromStdString(dialog_->imagePath()));
+        if (path.isEmpty())
+            return;
+        RevealPane();
+        pane_->SearchContents(text, path);
+    } else if (pane_->HasCollection()) {
         pane_->SearchCollection(text);
     } else if (!dialog_->imagePath().empty()) {
         std::vector<SearchHit> hits;

@@ -36,6 +36,7 @@ class CheckReportWindow;
 class CExplorer1;
 class FindBar;
 class CollectionPane;
+class SearchKindSwitch;
 class LineView;
 class PictureView;
 class WrappingRow;
@@ -59,6 +60,7 @@ class MainWindow : public QMainWindow, public platform::Window {
     // The search box's Enter: searches the collection, or the open image when there is none.
     void Search();
     CollectionPane* collectionPane() const { return pane_; }
+    SearchKindSwitch* searchKind() const { return searchKind_; }
 
     // Runs instead of exec() for every modal dialog and message box when set: it gets the
     // dialog, answers it (a button click, done(), accept()) and returns. Tests answer with it.
@@ -207,6 +209,8 @@ class MainWindow : public QMainWindow, public platform::Window {
     CollectionPane* pane_ = nullptr;
     QSplitter* paneSplitter_ = nullptr;  // the collection pane | the dialog
     QSplitter* listSplitter_ = nullptr;  // the list's column | the views' column
+    // Whether the search box searches names or contents.
+    SearchKindSwitch* searchKind_ = nullptr;
     WrappingRow* viewButtonRow_ = nullptr;
     int paneWidth_ = 0;  // the pane's width when it opens again; 0: its hint
     int grownBy_ = 0;    // what opening the pane added to the window's width

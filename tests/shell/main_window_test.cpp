@@ -595,6 +595,7 @@ int RunFirstPaintTests(int argc, char** argv);
 int RunKeysAndTextsTests(int argc, char** argv);
 int RunFileListTests(int argc, char** argv);
 int RunCheckDiskWindowTests(int argc, char** argv);
+int RunContentsSearchTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
     // Nothing a test does reaches the user's own data folder.
@@ -610,7 +611,8 @@ int main(int argc, char** argv) {
            RunCommodoreCharsTests(argc, argv) + RunPictureViewTests(argc, argv) +
            RunWindowSettingsTests(argc, argv) + RunFontTests(argc, argv) +
            RunFirstPaintTests(argc, argv) + RunKeysAndTextsTests(argc, argv) +
-           RunFileListTests(argc, argv) + RunCheckDiskWindowTests(argc, argv);
+           RunFileListTests(argc, argv) + RunCheckDiskWindowTests(argc, argv) +
+           RunContentsSearchTests(argc, argv);
 }
 
 #include "main_window_test.moc"
