@@ -168,9 +168,6 @@ OpenResult CMyVarnelloDlg::OpenListedImage(const std::string& path) {
     RememberRecent(path);
     const bool listed = ReadDirectory();
     if (listed && !m_directory->directoryUnreadable) {
-        if (m_listing.cpmDisk)
-            WindowEvents(window_).Report(
-                MakeEvent(ImageOutcome::CpmDisk, path, m_image->size, m_image->format));
         m_strImagePath = path;
         window_.EnableControl(IDC_SEARCH, true);
         return OpenResult::Opened;

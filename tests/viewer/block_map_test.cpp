@@ -53,12 +53,13 @@ TEST(BlockMapTest, EachFilesBlocksInOrderHoldTheBytesCatReads) {
         const disk::DiskImage& disk = h.dialog.image();
         for (int row = 0; row < h.window.ListItemCount(); ++row) {
             SCOPED_TRACE(h.window.ListItemText(row, kColumnFileName));
-            // GEOS files begin with their info block; partitions are no chain.
+            // GEOS files begin with their info block; partitions and CP/M files are no chain.
             const int entry = h.dialog.listRows()[static_cast<size_t>(row)].entry;
             const int geosType =
                 h.dialog.directory().entries.at(static_cast<size_t>(entry)).geosType;
-            if ((geosType >= 1 && geosType <= 14) ||
-                h.window.ListItemText(row, kColumnType).find("cbm") != std::string::npos)
+            const std::string type = h.window.ListItemText(row, kColumnType);
+            if ((geosType >= 1 && geosType <= 14) || type.find("cbm") != std::string::npos ||
+                type.find("cpm") != std::string::npos)
                 continue;
             const std::optional<ListedFileBytes> cat = ReadListedFile(h.dialog, row, h.window);
             const BlockMap map = MakeBlockMap(h.dialog, row);
