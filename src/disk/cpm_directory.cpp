@@ -188,28 +188,38 @@ CpmDirectory ReadCpmDirectory(CpmFormat format, const SectorReader& read) {
     return dir;
 }
 
-std::vector<uint8_t> ReadCpmFile(const CpmFile& file, const SectorReader& read) {
-    std::vector<uint8_t> bytes;
+std::vector<int> CpmFileSectors(const CpmFile& file) {
+    std::vector<int> sectors;
     if (!file.format)
-        return bytes;
+        return sectors;
     const CpmGeometry geometry = CpmGeometryOf(*file.format);
     const int sectorsPerBlock = geometry.blockBytes / kBlockSize;
-    const uint64_t wanted = file.Bytes();
-    bytes.reserve(static_cast<size_t>(wanted));
+    const uint64_t wanted = (file.Bytes() + kBlockSize - 1) / kBlockSize;
     for (const int block : file.blocks) {
         if (block < geometry.directoryBlocks || block >= geometry.blocks)
             break;
-        for (int i = 0; i < sectorsPerBlock && bytes.size() < wanted; ++i) {
+        for (int i = 0; i < sectorsPerBlock && sectors.size() < wanted; ++i) {
             const std::optional<int> offset =
                 CpmSectorOffset(*file.format, block * sectorsPerBlock + i);
-            const std::span<const uint8_t> sector =
-                offset ? read(*offset) : std::span<const uint8_t>{};
-            if (sector.size() < kBlockSize)
-                return bytes;
-            const size_t take =
-                static_cast<size_t>(std::min<uint64_t>(kBlockSize, wanted - bytes.size()));
-            bytes.insert(bytes.end(), sector.begin(), sector.begin() + static_cast<long>(take));
+            if (!offset)
+                return sectors;
+            sectors.push_back(*offset);
         }
+    }
+    return sectors;
+}
+
+std::vector<uint8_t> ReadCpmFile(const CpmFile& file, const SectorReader& read) {
+    std::vector<uint8_t> bytes;
+    const uint64_t wanted = file.Bytes();
+    bytes.reserve(static_cast<size_t>(wanted));
+    for (const int offset : CpmFileSectors(file)) {
+        const std::span<const uint8_t> sector = read(offset);
+        if (sector.size() < kBlockSize)
+            break;
+        const size_t take =
+            static_cast<size_t>(std::min<uint64_t>(kBlockSize, wanted - bytes.size()));
+        bytes.insert(bytes.end(), sector.begin(), sector.begin() + static_cast<long>(take));
     }
     return bytes;
 }

@@ -73,6 +73,10 @@ CpmDirectory ReadCpmDirectory(CpmFormat format, const SectorReader& read);
 // is not on the disk or a sector that cannot be read.
 std::vector<uint8_t> ReadCpmFile(const CpmFile& file, const SectorReader& read);
 
+// The image offsets of the 256-byte sectors that hold the file's records, in file order; they end
+// where ReadCpmFile's bytes end for a block that is not on the disk.
+std::vector<int> CpmFileSectors(const CpmFile& file);
+
 // The same over an image's bytes.
 std::vector<uint8_t> ReadCpmFile(const CpmFile& file, std::span<const uint8_t> image);
 
