@@ -54,8 +54,6 @@ std::string ImageMessages::Text(const viewer::ImageEvent& event, bool goOn) {
                                     event.headerTrack, event.headerSector, question);
         case ImageOutcome::BadSignature:
             return "not a " + event.format + " file: " + event.problem + "; skipped";
-        case ImageOutcome::CpmDisk:
-            return "a CP/M disk, whose files are not listed";
         case ImageOutcome::ReadFailed:
             return "could not be read, or changed while read; skipped";
         case ImageOutcome::DirectoryBroken:

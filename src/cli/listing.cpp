@@ -125,6 +125,24 @@ void AppendJsonRow(std::string& out, const std::string& path, int row,
     out += std::to_string(entry.offset);
     AppendKey(out, "end_corrected");
     out += JsonBool(entry.endCorrected);
+    if (const auto& cpm = entry.cpm) {
+        AppendKey(out, "cpm_user");
+        out += std::to_string(cpm->user);
+        AppendKey(out, "cpm_records");
+        out += std::to_string(cpm->records);
+        AppendKey(out, "cpm_bytes");
+        out += std::to_string(cpm->bytes);
+        AppendKey(out, "cpm_kb");
+        out += std::to_string(cpm->kilobytes);
+        AppendKey(out, "cpm_read_only");
+        out += JsonBool(cpm->readOnly);
+        AppendKey(out, "cpm_system");
+        out += JsonBool(cpm->system);
+        AppendKey(out, "cpm_archived");
+        out += JsonBool(cpm->archived);
+        AppendKey(out, "cpm_bad_blocks");
+        out += std::to_string(cpm->badBlocks);
+    }
     AppendKey(out, "texts");
     for (size_t column = 0; column < entry.texts.text.size(); ++column) {
         out += column == 0 ? "[" : ",";

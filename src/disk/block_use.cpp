@@ -4,6 +4,7 @@
 
 #include "disk/block_maps.h"
 #include "disk/chain_walk.h"
+#include "disk/cpm_directory.h"
 #include "disk/geometry.h"
 
 namespace varnello::disk {
@@ -182,6 +183,15 @@ bool HasSideSectors(const DiskImage& image, const DirectoryEntry& entry) {
 }  // namespace
 
 std::vector<int> EntryBlocks(const DiskImage& image, const DirectoryEntry& entry) {
+    // A CP/M file's sectors, in the order its records run.
+    if (entry.stored && entry.stored->cpm) {
+        std::vector<int> blocks;
+        for (const int offset : CpmFileSectors(*entry.stored->cpm)) {
+            if (!image.Block(offset).empty())
+                blocks.push_back(BlockNumber(offset));
+        }
+        return blocks;
+    }
     if (entry.stored || entry.partition || IsContainer(image.format))
         return {};
     const Layout layout = image.layout();

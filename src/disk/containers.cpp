@@ -534,6 +534,8 @@ Container ReadContainer(ContainerKind kind, std::span<const uint8_t> file,
 ContainerFileRead ReadContainerFile(std::span<const uint8_t> file, const ContainerEntry& entry) {
     if (entry.arc)
         return DecodeArcEntry(file, entry, kMaxDecodedFile);
+    if (entry.cpm)
+        return {ReadCpmFile(*entry.cpm, file), FileDecode::Decoded};
     ContainerFileRead read;
     std::vector<uint8_t>& bytes = read.bytes;
     if (!entry.loadAddressInData && entry.loadAddress) {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "disk/cpm_directory.h"
 #include "disk/image_format.h"
 
 namespace varnello::disk {
@@ -66,6 +67,8 @@ struct ContainerEntry {
     // A loose program file: its host file's name without ".prg", as typed. `name` holds the
     // first 16 characters as PETSCII, for the formats that keep a Commodore name.
     std::string hostName;
+    // A file of a CP/M disk: its bytes come from its allocation blocks, not from dataOffset.
+    std::optional<CpmFile> cpm;
 };
 
 // What a Lynx directory got wrong. Its files are listed all the same, as the archive holds them.
@@ -109,7 +112,8 @@ struct ContainerFileRead {
 constexpr uint64_t kMaxDecodedFile = 1 << 20;
 
 // The file's bytes as they come out of the container: for a T64 program its load address
-// (low byte first) and then its data; an ARC entry decoded; otherwise the stored bytes as
+// (low byte first) and then its data; an ARC entry decoded; a CP/M file from its blocks
+// (cut short at a block that is not on the disk); otherwise the stored bytes as
 // they are.
 ContainerFileRead ReadContainerFile(std::span<const uint8_t> file, const ContainerEntry& entry);
 

@@ -6,6 +6,7 @@
 #include "disk/block_maps.h"
 #include "disk/chain_walk.h"
 #include "disk/container_directory.h"
+#include "disk/cpm_directory.h"
 #include "disk/file_blocks.h"
 #include "disk/geometry.h"
 #include "platform/text.h"
@@ -152,6 +153,43 @@ bool IsCpmDisk(const Directory& dir, const DiskFormat& format) {
            std::equal(std::begin(kCpmMark), std::end(kCpmMark), dir.entries[0].name.begin());
 }
 
+// The files of a CP/M disk's own directory, as entries whose bytes a reader gives: no track
+// and sector; the name as CP/M shows it, NAME.EXT.
+void ReadAheadCpmDirectory(const DiskImage&) {}
+void ReadAheadCpmDirectory(const FileBlocks& image) {
+    // The 1581's CP/M directory: its first two blocks, the start of the image.
+    image.ReadAhead(0, 2 * CpmGeometryOf(CpmFormat::C1581).blockBytes / kBlockSize);
+}
+
+template <class Image>
+std::vector<DirectoryEntry> CpmEntries(const Image& image, CpmFormat format) {
+    ReadAheadCpmDirectory(image);
+    const CpmDirectory cpm =
+        ReadCpmDirectory(format, [&image](int offset) { return image.Block(offset); });
+    std::vector<DirectoryEntry> entries;
+    for (const CpmFile& file : cpm.files) {
+        ContainerEntry stored;
+        stored.hostName = CpmFileName(file);
+        stored.name.fill(0xA0);
+        std::copy_n(stored.hostName.begin(), std::min<size_t>(stored.hostName.size(), 16),
+                    stored.name.begin());
+        // Closed, as every CP/M file is; a read-only file is listed as a locked one.
+        stored.type = file.readOnly ? 0xC1 : 0x81;
+        stored.dataLength = file.Bytes();
+        stored.blocks =
+            std::max(1, static_cast<int>((file.Bytes() + kBlockDataSize - 1) / kBlockDataSize));
+        stored.cpm = file;
+        DirectoryEntry entry;
+        entry.type = stored.type;
+        entry.name = stored.name;
+        entry.blocks = stored.blocks;
+        entry.offset = file.entryOffset + 1;  // the name, as a CBM entry's
+        entry.stored = std::move(stored);
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
 // The disk's directory, or the sub-directory `sub` of a 1581 disk whose header, maps and
 // directory `format` places on its first track.
 template <class Image>
@@ -201,7 +239,7 @@ Directory ReadDisk(const Image& image, const DiskFormat& format,
               });
     dir.cpmDisk = !sub && IsCpmDisk(dir, format);
     if (dir.cpmDisk)
-        dir.entries.clear();
+        dir.entries = CpmEntries(image, CpmFormat::C1581);
     return dir;
 }
 

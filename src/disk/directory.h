@@ -42,7 +42,7 @@ struct Directory {
     bool geosDisk = false;                // header marks a GEOS formatted disk
     std::vector<DirectoryEntry> entries;  // directory order
     bool ok = true;            // false when an entry named a first track beyond the disk's last
-    bool cpmDisk = false;      // a 1581 disk formatted for CP/M: its files are not in the directory
+    bool cpmDisk = false;      // a 1581 disk formatted for CP/M: `entries` are its CP/M directory's
     int unreadableBlocks = 0;  // G64 and G71: blocks that could not be decoded
     bool directoryUnreadable = false;  // G64 and G71: the first directory block did not decode
     DirectoryFaults faults;            // Lynx: what the archive's directory got wrong

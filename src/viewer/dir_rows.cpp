@@ -58,7 +58,10 @@ std::string TypeText(const disk::DirectoryEntry& entry) {
     const uint8_t type = entry.type;
     const int kind = type & 7;
     // A native partition's sub-directories; type 6 means nothing on other disks.
-    const char* name = entry.nativeDirectory ? "dir" : kind < 6 ? kKindNames[kind] : nullptr;
+    const char* name = entry.nativeDirectory               ? "dir"
+                       : entry.stored && entry.stored->cpm ? "cpm"
+                       : kind < 6                          ? kKindNames[kind]
+                                                           : nullptr;
     if (name == nullptr)
         return "?";
     const char* locked = (type & 0x40) ? "<" : "";

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cinttypes>
 
+#include "disk/cpm_directory.h"
 #include "disk/file_blocks.h"
 #include "disk/image_format.h"
 #include "disk/open_image.h"
@@ -32,6 +33,8 @@ void FillEntry(ListedEntry& listed, const disk::DirectoryEntry& entry, bool geos
         std::string type = listed.texts.text[kColumnType];
         std::erase_if(type, [](char c) { return c == '*' || c == '<'; });
         listed.type = type;
+    } else if (entry.stored && entry.stored->cpm) {
+        listed.type = "cpm";
     } else if ((entry.type & 7) < 6) {
         listed.type = kKindNames[entry.type & 7];
     }
@@ -46,6 +49,15 @@ void FillEntry(ListedEntry& listed, const disk::DirectoryEntry& entry, bool geos
         listed.geos = listed.texts.text[kColumnGeos];
     listed.offset = entry.offset;
     listed.endCorrected = entry.stored && entry.stored->endCorrected;
+    if (entry.stored && entry.stored->cpm) {
+        const disk::CpmFile& file = *entry.stored->cpm;
+        const int blockBytes = disk::CpmGeometryOf(*file.format).blockBytes;
+        listed.cpm =
+            CpmFacts{file.user,     file.records,
+                     file.Bytes(),  static_cast<int>(file.blocks.size()) * (blockBytes / 1024),
+                     file.readOnly, file.system,
+                     file.archived, file.badBlocks};
+    }
 }
 
 // What is wrong with a G64, G71, NIB or container that is not of its format, in a few words.
@@ -274,11 +286,6 @@ WindowMessage WindowMessageFor(const ImageEvent& event) {
             return {Format("\"%s\"\n\nNot a %s file: %s.\n\nSelect another image.", name.c_str(),
                            formatName.c_str(), event.problem.c_str()),
                     MessageBoxKind::OkError};
-        case ImageOutcome::CpmDisk:
-            return {Format("\"%s\"\n\nThis is a CP/M disk. Its files are kept in a CP/M "
-                           "directory, which is not read: no files are listed.",
-                           name.c_str()),
-                    MessageBoxKind::OkWarning};
         case ImageOutcome::DirectoryBroken:
             return {Format("%s\n\nUnable to read directory.", name.c_str()),
                     MessageBoxKind::OkError};
@@ -429,8 +436,6 @@ OpenResult ListImage(const std::string& path, const platform::ImageReader& reade
 
 OpenResult DirectoryOutcome(const disk::Directory& dir, const std::string& path,
                             const CheckedImage& checked, ImageEvents& events) {
-    if (dir.cpmDisk)
-        events.Report(MakeEvent(ImageOutcome::CpmDisk, path, checked.size, checked.format));
     if (dir.directoryUnreadable) {
         events.Report(
             MakeEvent(ImageOutcome::DirectoryUnreadable, path, checked.size, checked.format));

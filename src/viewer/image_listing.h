@@ -38,7 +38,6 @@ enum class ImageOutcome {
     BadSignature,     // G64, G71, NIB, X64, containers: not of the format its name says
     DirectoryBroken,  // an entry names a first track beyond the disk; the entries before it are
                       // listed
-    CpmDisk,          // a 1581 disk formatted for CP/M: opened with no files listed
     // G64, G71: the first directory block did not decode; whatever its bytes hold is listed
     DirectoryUnreadable,
     // Host archives: `path` is the archive's, `member` names the member, `problem` holds
@@ -114,6 +113,18 @@ std::string ArchiveOutcomeText(const ImageEvent& event);
 
 // One directory entry as the front ends list it: values for machine output, with the row of
 // eight texts the list shows for it.
+// What a CP/M disk's directory says of one of its files.
+struct CpmFacts {
+    int user = 0;        // user area, 0-15
+    int records = 0;     // 128-byte records
+    uint64_t bytes = 0;  // records * 128
+    int kilobytes = 0;   // the allocation blocks' size
+    bool readOnly = false;
+    bool system = false;
+    bool archived = false;
+    int badBlocks = 0;  // block numbers not on the disk: the file's bytes end at the first
+};
+
 struct ListedEntry {
     int blocks = 0;
     std::string name;                   // as the list shows it
@@ -129,7 +140,8 @@ struct ListedEntry {
     std::optional<int> sector;
     std::optional<std::string> geos;  // the GEOS file type text, where the list shows one
     int offset = 0;  // image offset of the entry's name; a container's: of the file's bytes
-    bool endCorrected = false;  // T64: the length was taken from the file, not the directory
+    bool endCorrected = false;    // T64: the length was taken from the file, not the directory
+    std::optional<CpmFacts> cpm;  // the files of a CP/M disk
     DirRow texts;
 };
 
@@ -142,7 +154,7 @@ struct ImageListing {
     bool geosDisk = false;
     std::string format;        // "D64", "G64", "T64", ...
     int unreadableBlocks = 0;  // G64 and G71: blocks that could not be decoded
-    bool cpmDisk = false;      // a CP/M disk: no files listed
+    bool cpmDisk = false;      // a CP/M disk: its rows are the files of its CP/M directory
     // Lynx: files listed beyond the directory's file count, and files whose blocks run past the
     // archive's end (cut there, or empty).
     int uncountedFiles = 0;

@@ -39,6 +39,9 @@ std::string SafeStem(std::string_view name) {
 }
 
 std::string SafeFileName(const ListedEntry& entry) {
+    // A CP/M file's name already ends in its own type: NAME.EXT.
+    if (entry.type == "cpm")
+        return SafeStem(entry.name);
     const bool typed = entry.type && *entry.type != "cbm";
     return SafeStem(entry.name) + "." + (typed ? *entry.type : "bin");
 }

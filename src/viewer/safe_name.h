@@ -16,7 +16,8 @@ namespace varnello::viewer {
 //   taken for options, no "." or ".."); an empty name becomes "unnamed";
 // - the device names of other systems (CON, NUL, COM1, ...) get a '_' appended;
 // - the extension is ".prg", ".seq", ".usr", ".rel" or ".del" by type, ".bin" for the kinds
-//   with no type of their own (partitions, kinds 6 and 7).
+//   with no type of their own (partitions, kinds 6 and 7); none for a CP/M file, whose name
+//   NAME.EXT carries its own.
 std::string SafeFileName(const ListedEntry& entry);
 
 // The stem alone, made safe as above: what SafeFileName puts before the extension.

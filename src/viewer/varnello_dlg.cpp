@@ -170,9 +170,6 @@ OpenResult CMyVarnelloDlg::OpenListedImage(const std::string& path) {
     RememberRecent(path);
     const bool listed = ReadDirectory();
     if (listed && !m_directory->directoryUnreadable) {
-        if (m_listing.cpmDisk)
-            WindowEvents(window_).Report(
-                MakeEvent(ImageOutcome::CpmDisk, path, m_image->size, m_image->format));
         m_strImagePath = path;
         window_.EnableControl(IDC_SEARCH, true);
         window_.EnableMenuItem(ID_IMAGE_CHECK_DISK, true);

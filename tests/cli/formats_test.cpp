@@ -286,17 +286,42 @@ TEST(CorpusFormatsTest, HeadersAndFreeBlocksOfTheCbmDosDisks) {
     }
 }
 
-TEST(CorpusFormatsTest, CpmDiskSaysSoAndListsNoRows) {
+// The rows of a CP/M disk are the files of its CP/M directory: listed, read and extracted as
+// NAME.EXT, with no track and sector.
+TEST(CorpusFormatsTest, CpmDiskListsReadsAndExtractsItsCpmFiles) {
     const std::string file = std::filesystem::path(VARNELLO_CORPUS_DIR).parent_path() /
                              "corpus-formats/libsidplayfp_VICE-testprogs__cpm3.d81";
     if (!std::filesystem::exists(file))
         GTEST_SKIP() << "no corpus-formats folder";
     const ProcessResult dir = RunCli({"dir", file});
     EXPECT_EQ(dir.status, 0);
-    EXPECT_NE(dir.err.find("This is a CP/M disk."), std::string::npos) << dir.err;
+    EXPECT_EQ(dir.err, "");
     const std::vector<std::string> lines = Lines(dir.out);
-    EXPECT_EQ(lines.size(), 6u) << dir.out;
+    ASSERT_EQ(lines.size(), 6u + 72u) << dir.out;
     EXPECT_EQ(lines[4], "Status: CP/M disk");
+    EXPECT_EQ(lines[6], "  99\tCPM+.SYS\tcpm\t\t\t\t\t1");
+    EXPECT_EQ(lines[31], "   4\tREAD.ME\tcpm\t\t\t\t\t1025");
+
+    const ProcessResult json = RunCli({"dir", "--json", file});
+    const std::vector<std::string> rows = Lines(json.out);
+    ASSERT_EQ(rows.size(), 72u);
+    EXPECT_NE(rows[30].find("\"name\":\"CPM3.LIB\",\"type\":\"cpm\""), std::string::npos);
+    EXPECT_NE(rows[30].find("\"track\":null,\"sector\":null"), std::string::npos);
+    EXPECT_NE(rows[30].find("\"cpm_user\":1,\"cpm_records\":32,\"cpm_bytes\":4096,\"cpm_kb\":4"),
+              std::string::npos)
+        << rows[30];
+
+    // READ.ME: 6 records, its text and then ^Z to the end of the last record.
+    const ProcessResult cat = RunCli({"cat", file, "25"});
+    EXPECT_EQ(cat.status, 0);
+    ASSERT_EQ(cat.out.size(), 768u);
+    EXPECT_EQ(cat.out.substr(656), std::string(112, '\x1A'));
+
+    const std::string folder = TempFolder();
+    const ProcessResult extract = RunCli({"extract", "--to", folder, file, "25", "30"});
+    EXPECT_EQ(extract.status, 0) << extract.err;
+    EXPECT_EQ(std::filesystem::file_size(folder + "/READ.ME"), 768u);
+    EXPECT_EQ(std::filesystem::file_size(folder + "/CPM3.LIB"), 4096u);
 }
 
 // What `dir --json` and `ls --json` list and what `cat` writes of every row, with the image's

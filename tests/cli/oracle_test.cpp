@@ -452,7 +452,8 @@ const std::map<std::string, std::string>& CorpusNotCompared() {
         {"libsidplayfp_VICE-testprogs__format.d64",
          "a fill pattern, no directory: cc1541 lists garbage, cbmconvert refuses it"},
         {"libsidplayfp_VICE-testprogs__cpm3.d81",
-         "a CP/M disk, listed with no files; cc1541 lists its CBM directory"},
+         "a CP/M disk, whose rows are its CP/M files (held against cbmconvert -m by the disk "
+         "tests); cc1541 lists its CBM directory"},
     };
     return images;
 }

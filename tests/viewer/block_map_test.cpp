@@ -57,9 +57,11 @@ TEST(BlockMapTest, EachFilesBlocksInOrderHoldTheBytesCatReads) {
             const int entry = h.dialog.listRows()[static_cast<size_t>(row)].entry;
             const int geosType =
                 h.dialog.directory().entries.at(static_cast<size_t>(entry)).geosType;
-            if ((geosType >= 1 && geosType <= 14) ||
-                h.window.ListItemText(row, kColumnType).find("cbm") != std::string::npos)
+            const std::string type = h.window.ListItemText(row, kColumnType);
+            if ((geosType >= 1 && geosType <= 14) || type.find("cbm") != std::string::npos)
                 continue;
+            // A CP/M file's blocks hold records only, no link bytes.
+            const size_t linkBytes = type.find("cpm") != std::string::npos ? 0 : 2;
             const std::optional<ListedFileBytes> cat = ReadListedFile(h.dialog, row, h.window);
             const BlockMap map = MakeBlockMap(h.dialog, row);
             const std::vector<int> cells = SelectedCells(map);
@@ -72,7 +74,8 @@ TEST(BlockMapTest, EachFilesBlocksInOrderHoldTheBytesCatReads) {
             std::vector<uint8_t> chain;
             for (const int cell : cells) {
                 const std::span<const uint8_t> block = disk.Block(cell * disk::kBlockSize);
-                chain.insert(chain.end(), block.begin() + 2, block.end());
+                chain.insert(chain.end(), block.begin() + static_cast<long>(linkBytes),
+                             block.end());
                 // Cross-linked files share blocks: the first in the directory owns them.
                 EXPECT_GE(map.cells[cell].owner, kFirstFileOwner);
             }
