@@ -29,11 +29,12 @@ set(CPACK_PACKAGE_VENDOR "Varnello developers")
 set(CPACK_PACKAGE_CONTACT "${VARNELLO_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "read-only viewer for Commodore disk images")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Varnello shows the header and directory of Commodore disk images (D64, D71, D81, D80,\n"
-    "D82, G64, G71), tape images, file containers and the archives they come in, and any\n"
-    "file as a BASIC listing, a 6502 disassembly, a hex dump, PETSCII or screen-code text\n"
-    "or a picture. Nothing is ever written back to an image. The package holds the\n"
-    "desktop program, the command-line tool varnello-cli and a thumbnailer for file\n"
+    "Varnello shows the header and directory of Commodore disk images (D64,\n"
+    "D71, D81, D80, D82, G64, G71), tape images, file containers and the\n"
+    "archives they come in, and any file as a BASIC listing, a 6502\n"
+    "disassembly, a hex dump, PETSCII or screen-code text or a picture.\n"
+    "Nothing is ever written back to an image. The package holds the desktop\n"
+    "program, the command-line tool varnello-cli and a thumbnailer for file\n"
     "managers.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${VARNELLO_HOMEPAGE}")
