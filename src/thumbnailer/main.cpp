@@ -30,6 +30,7 @@ constexpr int kPngLevel = 1;
 void PrintUsage(FILE* out) {
     std::fprintf(out,
                  "Usage: varnello-thumbnailer -s SIZE INPUT OUTPUT\n"
+                 "       varnello-thumbnailer --help | --version\n"
                  "Writes a PNG picture of the directory of the disk image INPUT as the machine "
                  "lists it,\n"
                  "its longer side SIZE pixels (1-4096), to OUTPUT. Exit status 1 when INPUT cannot "
@@ -101,6 +102,10 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             PrintUsage(stdout);
+            return 0;
+        }
+        if (arg == "--version") {
+            std::printf("varnello-thumbnailer %s\n", VARNELLO_VERSION);
             return 0;
         }
         if (arg == "-s" || arg == "--size") {

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "render/tmp_source.h"
@@ -35,6 +36,10 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        std::cout << "varnello-tmpview " VARNELLO_VERSION "\n";
+        return kExitOk;
+    }
     if (argc != 2) {
         std::cerr << "usage: varnello-tmpview FILE\n";
         return kExitUsage;
