@@ -1,9 +1,10 @@
 // Writes a picture of the main window in each view, with the demo disk open, of its block map,
-// one of the samples
-// folder open as a collection with the hits of a search, and with ART_IMAGE one of its
-// directory art in Commodore characters, and after it any number of files of other images, each
-// in the view chosen for it (IMAGE ROW NAME: the picture NAME of row ROW of IMAGE), into a folder:
-// varnello-screenshots DEMO_IMAGE OUTPUT_FOLDER [ART_IMAGE|- [IMAGE ROW NAME]...]
+// one of the samples folder open as a collection with the hits of a name search and one with a
+// contents search's hit opened, with ART_IMAGE one of its directory art in Commodore
+// characters, with CHECK_IMAGE the Check Disk report of that damaged disk, and after them any
+// number of files of other images, each in the view chosen for it (IMAGE ROW NAME: the picture
+// NAME of row ROW of IMAGE), into a folder:
+// varnello-screenshots DEMO_IMAGE OUTPUT_FOLDER [ART_IMAGE|- [CHECK_IMAGE|- [IMAGE ROW NAME]...]]
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -14,12 +15,15 @@
 #include <QRect>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
 #include "shell/block_map_window.h"
+#include "shell/check_report_window.h"
 #include "shell/collection_pane.h"
+#include "shell/contents_search.h"
 #include "shell/main_window.h"
 #include "viewer/resource_ids.h"
 
@@ -43,10 +47,10 @@ constexpr Shot kShots[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3 || (argc > 4 && (argc - 4) % 3 != 0)) {
+    if (argc < 3 || (argc > 5 && (argc - 5) % 3 != 0)) {
         std::fprintf(stderr,
                      "usage: varnello-screenshots DEMO_IMAGE OUTPUT_FOLDER "
-                     "[ART_IMAGE|- [IMAGE ROW NAME]...]\n");
+                     "[ART_IMAGE|- [CHECK_IMAGE|- [IMAGE ROW NAME]...]]\n");
         return 64;
     }
     QTemporaryDir dataHome;
@@ -103,6 +107,23 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("%s\n", qPrintable(path));
+    // The same folder searched inside the files for "print", the first line found opened.
+    window.searchKind()->contentsButton()->click();
+    search->setText("print");
+    window.Search();
+    waited.restart();
+    while (window.collectionPane()->Searching() && waited.elapsed() < 10000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    window.collectionPane()->ChooseCurrent();
+    QApplication::processEvents();
+    const QString contentsPath = out.filePath("contents-search.png");
+    if (!window.grab().save(contentsPath)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(contentsPath));
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(contentsPath));
+    window.searchKind()->namesButton()->click();
     if (argc >= 4 && std::string_view(argv[3]) != "-") {
         // The art image's last file (the program after the art), in the HEX/ASCII view.
         window.OpenDroppedFiles({argv[3]});
@@ -118,12 +139,27 @@ int main(int argc, char** argv) {
         std::printf("%s\n", qPrintable(path));
         window.dialog().OnCommodoreChars();
     }
+    if (argc >= 5 && std::string_view(argv[4]) != "-") {
+        // The Check Disk report of a damaged disk.
+        window.OpenDroppedFiles({argv[4]});
+        window.menuAction(varnello::viewer::ID_IMAGE_CHECK_DISK)->trigger();
+        if (window.checkReport())
+            window.checkReport()->resize(720, 180);  // every finding of the disk at once
+        QApplication::processEvents();
+        const QString path = out.filePath("check-report.png");
+        if (!window.checkReport() || !window.checkReport()->grab().save(path)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+        std::printf("%s\n", qPrintable(path));
+        window.checkReport()->close();
+    }
     // The other images' files in a window of their own, without the collection pane.
     varnello::shell::MainWindow files({});
     files.availableArea = laptop;
     files.Start();
     files.show();
-    for (int i = 4; i + 2 < argc; i += 3) {
+    for (int i = 5; i + 2 < argc; i += 3) {
         files.OpenDroppedFiles({argv[i]});
         files.list()->setCurrentCell(std::atoi(argv[i + 1]), 0);
         QApplication::processEvents();
