@@ -1,6 +1,7 @@
 #include "viewer/collection_search.h"
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 
 #include "platform/file_walk.h"
@@ -35,23 +36,18 @@ void AppendHits(const std::string& path, const ImageListing& listing, std::strin
     }
 }
 
-SearchResult SearchImages(const std::vector<std::string>& images, std::string_view pattern,
-                          unsigned jobs, SearchProgress& progress) {
+ImagesRead ReadEachImage(const std::vector<std::string>& images, unsigned jobs,
+                         SearchProgress& progress,
+                         const std::function<void(size_t index, const std::string& image,
+                                                  const platform::ImageReader& reader)>& each) {
     progress.imagesFound = images.size();
-    // Each thread takes the next image and keeps its hits in the image's own slot, so the hits
-    // come out in the order of the paths however the threads interleave.
-    std::vector<std::vector<SearchHit>> found(images.size());
     std::atomic<size_t> next = 0;
     auto work = [&] {
         ImageFiles reader;
-        ReadAnyway events;
-        ImageListing listing;
         for (size_t i = next++; i < images.size() && !progress.cancel; i = next++) {
-            // Whatever one image throws skips that image, never the search.
             try {
                 for (const std::string& image : ImagesAt(images[i], reader).images) {
-                    ListImage(image, reader, events, listing);
-                    AppendHits(image, listing, pattern, found[i]);
+                    each(i, image, reader);
                 }
             } catch (...) {
             }
@@ -68,13 +64,29 @@ SearchResult SearchImages(const std::vector<std::string>& images, std::string_vi
         }
         work();
     }
+    ImagesRead read;
+    read.imagesFound = images.size();
+    read.imagesSearched = progress.imagesSearched;
+    read.cancelled = read.imagesSearched < images.size();
+    return read;
+}
+
+SearchResult SearchImages(const std::vector<std::string>& images, std::string_view pattern,
+                          unsigned jobs, SearchProgress& progress) {
+    std::vector<std::vector<SearchHit>> found(images.size());
+    const ImagesRead read = ReadEachImage(
+        images, jobs, progress,
+        [&](size_t index, const std::string& image, const platform::ImageReader& reader) {
+            ReadAnyway events;
+            ImageListing listing;
+            ListImage(image, reader, events, listing);
+            AppendHits(image, listing, pattern, found[index]);
+        });
     SearchResult result;
-    result.imagesFound = images.size();
-    result.imagesSearched = progress.imagesSearched;
-    result.cancelled = result.imagesSearched < images.size();
-    for (std::vector<SearchHit>& hits : found) {
-        std::move(hits.begin(), hits.end(), std::back_inserter(result.hits));
-    }
+    result.imagesFound = read.imagesFound;
+    result.imagesSearched = read.imagesSearched;
+    result.cancelled = read.cancelled;
+    result.hits = InPathOrder(found);
     return result;
 }
 

@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +62,33 @@ struct SearchResult {
     size_t imagesFound = 0;
     bool cancelled = false;  // the hits are those of the images searched before the stop
 };
+
+// How far a search over images came.
+struct ImagesRead {
+    size_t imagesSearched = 0;
+    size_t imagesFound = 0;
+    bool cancelled = false;  // stopped before every image was read
+};
+
+// Calls `each(index, image, reader)` for every image in images[index] (several for a host
+// archive) on `jobs` threads (0: one per processor), each thread taking the next path, until
+// progress.cancel is set. Whatever one image throws skips that image, never the search. A caller
+// keeps what it finds in the slot of `index`, so that it comes out in the order of the paths
+// however the threads interleave (`InPathOrder`).
+ImagesRead ReadEachImage(const std::vector<std::string>& images, unsigned jobs,
+                         SearchProgress& progress,
+                         const std::function<void(size_t index, const std::string& image,
+                                                  const platform::ImageReader& reader)>& each);
+
+// The hits of every slot, one slot after the other.
+template <typename Hit>
+std::vector<Hit> InPathOrder(std::vector<std::vector<Hit>>& found) {
+    std::vector<Hit> hits;
+    for (std::vector<Hit>& slot : found) {
+        std::move(slot.begin(), slot.end(), std::back_inserter(hits));
+    }
+    return hits;
+}
 
 // The entries of `listing` (of the image at `path`) whose names match `pattern`, added to `hits`.
 void AppendHits(const std::string& path, const ImageListing& listing, std::string_view pattern,

@@ -9,6 +9,7 @@
 #include "render/text_views.h"
 #include "render/tmp_source.h"
 #include "render/vision_basic.h"
+#include "viewer/converter_text.h"
 
 namespace varnello::viewer {
 
@@ -90,22 +91,9 @@ std::optional<std::string> TurboMacroProText(std::span<const uint8_t> shown,
     const std::optional<std::string> decoded = render::DecodeTurboMacroProSource(file);
     if (!decoded)
         return std::nullopt;
-    const std::string utf8 =
-        platform::IsValidUtf8(*decoded) ? *decoded : platform::Latin1ToUtf8(*decoded);
-    std::string text;
-    size_t begin = 0;
-    while (begin < utf8.size()) {
-        size_t end = utf8.find('\n', begin);
-        const size_t next = end == std::string::npos ? utf8.size() : end + 1;
-        if (end == std::string::npos)
-            end = utf8.size();
-        if (end > begin && utf8[end - 1] == '\r')
-            --end;
-        text.append(utf8, begin, end - begin).append(kLineBreak);
-        begin = next;
-    }
+    std::string text = ConverterText(*decoded);
     // What a converter writes for a file that is not a source: the plain text is shown.
-    if (text == "Source file could not be parsed.\r\n")
+    if (text == kConverterFailureOutput)
         return std::nullopt;
     return text;
 }

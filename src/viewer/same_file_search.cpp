@@ -1,10 +1,6 @@
 #include "viewer/same_file_search.h"
 
-#include <algorithm>
-#include <atomic>
-#include <thread>
-
-#include "viewer/archive_images.h"
+#include "viewer/image_files.h"
 #include "viewer/listed_file.h"
 
 namespace varnello::viewer {
@@ -46,47 +42,23 @@ void AppendSameFiles(const std::string& path, const ImageListing& listing, const
 
 SearchResult SearchSameFile(const std::vector<std::string>& paths, const FileFingerprint& file,
                             unsigned jobs, SearchProgress& progress) {
-    SearchResult result;
     std::vector<std::string> problems;
     const std::vector<std::string> images = FindImages(paths, problems);
-    progress.imagesFound = images.size();
-    // Each thread takes the next image and keeps its hits in the image's own slot, so the hits
-    // come out in the order of the paths however the threads interleave.
     std::vector<std::vector<SearchHit>> found(images.size());
-    std::atomic<size_t> next = 0;
-    auto work = [&] {
-        ImageFiles reader;
-        ReadAnyway events;
-        ImageListing listing;
-        EntryFiles files;
-        for (size_t i = next++; i < images.size() && !progress.cancel; i = next++) {
-            // Whatever one image throws skips that image, never the search.
-            try {
-                for (const std::string& image : ImagesAt(images[i], reader).images) {
-                    ListImageFiles(image, reader, events, listing, files);
-                    AppendSameFiles(image, listing, files, file, found[i]);
-                }
-            } catch (...) {
-            }
-            ++progress.imagesSearched;
-        }
-    };
-    if (jobs == 0)
-        jobs = std::max(1u, std::thread::hardware_concurrency());
-    jobs = static_cast<unsigned>(std::min<size_t>(jobs, std::max<size_t>(images.size(), 1)));
-    {
-        std::vector<std::jthread> threads;
-        for (unsigned i = 1; i < jobs; ++i) {
-            threads.emplace_back(work);
-        }
-        work();
-    }
-    result.imagesFound = images.size();
-    result.imagesSearched = progress.imagesSearched;
-    result.cancelled = result.imagesSearched < images.size();
-    for (std::vector<SearchHit>& hits : found) {
-        std::move(hits.begin(), hits.end(), std::back_inserter(result.hits));
-    }
+    const ImagesRead read = ReadEachImage(
+        images, jobs, progress,
+        [&](size_t index, const std::string& image, const platform::ImageReader& reader) {
+            ReadAnyway events;
+            ImageListing listing;
+            EntryFiles files;
+            ListImageFiles(image, reader, events, listing, files);
+            AppendSameFiles(image, listing, files, file, found[index]);
+        });
+    SearchResult result;
+    result.imagesFound = read.imagesFound;
+    result.imagesSearched = read.imagesSearched;
+    result.cancelled = read.cancelled;
+    result.hits = InPathOrder(found);
     return result;
 }
 

@@ -3,37 +3,15 @@
 #include "disk/file_chain.h"
 #include "platform/text.h"
 #include "render/tmp_source.h"
+#include "viewer/converter_text.h"
 #include "viewer/varnello_dlg.h"
 
 namespace varnello::viewer {
 
 namespace {
 
-// What a tmpview writes for a file that is not a source.
-constexpr const char* kFailureOutput = "Source file could not be parsed.\r\n";
 // Output beyond this is not a source listing.
 constexpr uint64_t kOutputLimit = 64 << 20;
-
-// The converter's lines, each ending "\r\n". Output that is not UTF-8 is read as one
-// character per byte.
-std::string ConverterText(const std::string& output) {
-    const std::string utf8 =
-        platform::IsValidUtf8(output) ? output : platform::Latin1ToUtf8(output);
-    std::string text;
-    text.reserve(utf8.size() + utf8.size() / 16);
-    size_t begin = 0;
-    while (begin < utf8.size()) {
-        size_t end = utf8.find('\n', begin);
-        const size_t next = end == std::string::npos ? utf8.size() : end + 1;
-        if (end == std::string::npos)
-            end = utf8.size();
-        if (end > begin && utf8[end - 1] == '\r')
-            --end;
-        text.append(utf8, begin, end - begin).append("\r\n");
-        begin = next;
-    }
-    return text;
-}
 
 }  // namespace
 
@@ -66,7 +44,7 @@ bool CMyVarnelloDlg::ConvertTurboMacroProSource(int count, bool noLoadAddress) {
     if (!output)
         return false;
     std::string text = ConverterText(*output);
-    if (text == kFailureOutput)
+    if (text == kConverterFailureOutput)
         return false;
     window_.SetControlText(IDC_PETSCII_TEXT, std::move(text));
     return true;
