@@ -27,6 +27,16 @@ struct CollectionPane::Search {
 
 namespace {
 
+// The status line after a search: what was found ("3 files for \"term\""), and in how many
+// images, or how far it came before it was cancelled.
+QString FinishedStatus(const QString& found, bool cancelled, size_t searched, size_t images) {
+    return cancelled ? QString("Search cancelled: %1 in the %2 of %3 images searched")
+                           .arg(found)
+                           .arg(searched)
+                           .arg(images)
+                     : QString("%1 in %2 images").arg(found).arg(images);
+}
+
 enum HitColumn { HitImage, HitRow, HitName, HitType, HitBlocks };
 
 // A folder's path broken after each separator where the pane is too narrow for it whole.
@@ -234,13 +244,8 @@ void CollectionPane::Finish(const std::shared_ptr<Search>& search) {
                               .arg(result.hits.size())
                               .arg(result.hits.size() == 1 ? "file" : "files")
                               .arg(search->about);
-    status_->setText(result.cancelled
-                         ? QString("Search cancelled: %1 in the %2 of %3 images "
-                                   "searched")
-                               .arg(found)
-                               .arg(result.imagesSearched)
-                               .arg(result.imagesFound)
-                         : QString("%1 in %2 images").arg(found).arg(result.imagesFound));
+    status_->setText(
+        FinishedStatus(found, result.cancelled, result.imagesSearched, result.imagesFound));
     emit searchFinished();
 }
 
@@ -294,13 +299,8 @@ void CollectionPane::ShowContentHits(const Search& search) {
                               .arg(result.hits.size())
                               .arg(result.hits.size() == 1 ? "line" : "lines")
                               .arg(search.text);
-    status_->setText(result.cancelled
-                         ? QString("Search cancelled: %1 in the %2 of %3 images "
-                                   "searched")
-                               .arg(found)
-                               .arg(result.imagesSearched)
-                               .arg(result.imagesFound)
-                         : QString("%1 in %2 images").arg(found).arg(result.imagesFound));
+    status_->setText(
+        FinishedStatus(found, result.cancelled, result.imagesSearched, result.imagesFound));
     show();
 }
 

@@ -7,18 +7,6 @@
 
 namespace varnello::viewer {
 
-namespace {
-
-// The messages of a file read are not wanted here: a file that cannot be read has no bytes.
-class NoMessages : public platform::MessageBoxHost {
-  public:
-    platform::MessageBoxAnswer MessageBox(const std::string&, platform::MessageBoxKind) override {
-        return platform::MessageBoxAnswer::Ok;
-    }
-};
-
-}  // namespace
-
 OpenResult ListImageFiles(const std::string& path, const platform::ImageReader& reader,
                           ImageEvents& events, ImageListing& listing, EntryFiles& files) {
     listing = {};

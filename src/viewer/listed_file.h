@@ -21,6 +21,14 @@ struct ListedFileBytes {
     bool readError = false;
 };
 
+// For reading files whose messages nobody wants: a file that cannot be read has no bytes.
+class NoMessages : public platform::MessageBoxHost {
+  public:
+    platform::MessageBoxAnswer MessageBox(const std::string&, platform::MessageBoxKind) override {
+        return platform::MessageBoxAnswer::Ok;
+    }
+};
+
 // Reads the file of row `row` of the list from its entry's first track and sector, following
 // the chain also from the directory track. Nothing, after the message of the views, when the
 // first block cannot be read; a broken chain gives its warning through `host` and the bytes

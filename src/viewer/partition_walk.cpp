@@ -26,13 +26,6 @@ class AnswerYes : public ImageEvents {
     bool Report(const ImageEvent&) override { return true; }
 };
 
-class NoMessages : public platform::MessageBoxHost {
-  public:
-    platform::MessageBoxAnswer MessageBox(const std::string&, platform::MessageBoxKind) override {
-        return platform::MessageBoxAnswer::Ok;
-    }
-};
-
 // A sub-directory by the blocks it starts at: the same one named twice is listed once.
 using FolderKey = std::array<int, 4>;
 

@@ -5,17 +5,6 @@
 
 namespace varnello::viewer {
 
-namespace {
-
-class NoMessages : public platform::MessageBoxHost {
-  public:
-    platform::MessageBoxAnswer MessageBox(const std::string&, platform::MessageBoxKind) override {
-        return platform::MessageBoxAnswer::Ok;
-    }
-};
-
-}  // namespace
-
 std::optional<FileFingerprint> FingerprintOf(const CMyVarnelloDlg& dialog, int row) {
     const ListedEntry* entry = ListedEntryOf(dialog, row);
     if (entry == nullptr)

@@ -50,13 +50,7 @@ bool CMyVarnelloDlg::SelectedFileHasData() const {
     // The file as Save File As would write it, read without a word: a partition, a DEL entry
     // without a chain, an empty file or one whose first block cannot be read has nothing to
     // save.
-    class Quiet : public platform::MessageBoxHost {
-      public:
-        platform::MessageBoxAnswer MessageBox(const std::string&,
-                                              platform::MessageBoxKind) override {
-            return platform::MessageBoxAnswer::Ok;
-        }
-    } quiet;
+    NoMessages quiet;
     const std::optional<FileOut> file = ReadFileOut(*this, m_nLastSelection, quiet);
     return file && !file->bytes.empty();
 }
