@@ -33,39 +33,59 @@ std::string ExtensionPattern(std::string_view extension) {
     return pattern;
 }
 
-TEST(CompletionTest, BashAndZshOfferEverythingTheProgramTakes) {
-    std::vector<std::string> words;
-    for (const platform::UsageCommand& command : cli::kCommands)
-        words.push_back(command.name);
-    for (const platform::UsageOption& option : cli::kOptions)
-        words.push_back(option.name);
-    words.insert(words.end(), {"--as", "--help", "--version"});
-    words.insert(words.end(), std::begin(cli::kViews), std::end(cli::kViews));
-    words.insert(words.end(), std::begin(cli::kColumnNames), std::end(cli::kColumnNames));
-    words.push_back("0 1 2 3 4 5 6 7");
+// The names of the formats read as the completions match them.
+std::vector<std::string> FormatPatterns() {
+    std::vector<std::string> patterns;
     std::string prefixDigits;
     for (const viewer::FormatNaming& format : viewer::FormatsRead()) {
         for (const std::string& extension : format.extensions)
-            words.push_back("|" + ExtensionPattern(extension) + "|");
+            patterns.push_back("|" + ExtensionPattern(extension) + "|");
         for (const std::string& prefix : format.prefixes)
             prefixDigits += prefix.substr(0, prefix.size() - 1);
     }
     // The Zipcode parts' prefixes, 1! to 4!, as one class of digits.
-    ASSERT_FALSE(prefixDigits.empty());
-    words.push_back("[" + prefixDigits.substr(0, 1) + "-" +
-                    prefixDigits.substr(prefixDigits.size() - 1) + "]!*");
+    if (!prefixDigits.empty())
+        patterns.push_back("[" + prefixDigits.substr(0, 1) + "-" +
+                           prefixDigits.substr(prefixDigits.size() - 1) + "]!*");
     for (const std::string_view extension : platform::ArchiveExtensions())
-        words.push_back(std::string(extension));
+        patterns.push_back("|" + std::string(extension) + "|");
+    return patterns;
+}
 
-    for (const char* file : {"varnello-cli.bash", "_varnello-cli"}) {
+// A completion file with its lists, which are split over lines, as one run of '|'-separated
+// names: "|d64|d71|...|".
+std::string CompletionText(const std::string& file) {
+    std::string text = ReadText(kCompletionDir + file);
+    text = platform::ReplaceAll(text, "'\n    formats+='", "");
+    text = platform::ReplaceAll(text, "'\nformats+='", "");
+    text = platform::ReplaceAll(text, "'\n  formats+='", "");
+    text = platform::ReplaceAll(text, "='", "='|");
+    return platform::ReplaceAll(text, "'", "|'");
+}
+
+TEST(CompletionTest, BashAndZshOfferEverythingTheProgramsTake) {
+    std::vector<std::string> cliWords = FormatPatterns();
+    for (const platform::UsageCommand& command : cli::kCommands)
+        cliWords.push_back(command.name);
+    for (const platform::UsageOption& option : cli::kOptions)
+        cliWords.push_back(option.name);
+    cliWords.insert(cliWords.end(), {"--as", "--help", "--version"});
+    cliWords.insert(cliWords.end(), std::begin(cli::kViews), std::end(cli::kViews));
+    cliWords.insert(cliWords.end(), std::begin(cli::kColumnNames), std::end(cli::kColumnNames));
+    cliWords.push_back("0 1 2 3 4 5 6 7");
+    std::vector<std::string> windowWords = FormatPatterns();
+    windowWords.insert(windowWords.end(), {"--help", "--version"});
+
+    const std::pair<const char*, const std::vector<std::string>&> files[] = {
+        {"varnello-cli.bash", cliWords},
+        {"_varnello-cli", cliWords},
+        {"varnello.bash", windowWords},
+        {"_varnello", windowWords},
+    };
+    for (const auto& [file, words] : files) {
         SCOPED_TRACE(file);
-        // The lists are split over lines: compare them as one run of '|'-separated names.
-        std::string text = ReadText(kCompletionDir + file);
-        ASSERT_FALSE(text.empty());
-        text = platform::ReplaceAll(text, "'\n    formats+='", "");
-        text = platform::ReplaceAll(text, "'\n  formats+='", "");
-        text = platform::ReplaceAll(text, "='", "='|");
-        text = platform::ReplaceAll(text, "'", "|'");
+        const std::string text = CompletionText(file);
+        ASSERT_GT(text.size(), 100u);
         for (const std::string& word : words)
             EXPECT_NE(text.find(word), std::string::npos) << word;
     }
