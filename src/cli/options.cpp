@@ -1,8 +1,10 @@
 #include "cli/options.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 
+#include "cli/usage_table.h"
 #include "platform/text.h"
 #include "viewer/image_listing.h"
 
@@ -10,76 +12,9 @@ namespace varnello::cli {
 
 namespace {
 
-// The usage text up to the description of ls, and from the one after it.
-constexpr const char* kUsageHead =
-    "usage: varnello-cli dir [--yes] [--json] [--sort COLUMN]... IMAGE\n"
-    "       varnello-cli cat [--yes] [--sort COLUMN]... IMAGE ROW\n"
-    "       varnello-cli view [--yes] [--epyx] [--sort COLUMN]... [--start TEXT] --as VIEW IMAGE "
-    "ROW\n"
-    "       varnello-cli view [--yes] [--sort COLUMN]... --as picture IMAGE ROW --png FILE\n"
-    "       varnello-cli ls [--yes] [--json [--hash]] [--name PATTERN] [--jobs N] PATH...\n"
-    "       varnello-cli dupes [--yes] [--json] [--jobs N] PATH...\n"
-    "       varnello-cli extract [--yes] [--sort COLUMN]... [--to DIR] [--p00] IMAGE [ROW]...\n"
-    "       varnello-cli map [--yes] [--sort COLUMN]... IMAGE [ROW] --png FILE\n"
-    "       varnello-cli check [--yes] [--json] [--jobs N] IMAGE...\n"
-    "       varnello-cli grep [--yes] [--json] [--jobs N] PATTERN PATH...\n"
-    "       varnello-cli --help | --version\n"
-    "\n"
-    "  dir    print the disk header and one line per directory entry\n"
-    "  cat    write the bytes of the file in row ROW (0 = first entry) to standard output\n"
-    "  view   print what a view shows for row ROW; VIEW is basic, asm, hex, petscii, scrcode or\n"
-    "         text (a GeoWrite document's plain text; for any other file the same as petscii);\n"
-    "         picture writes the picture view's picture as a PNG file, one pixel a file pixel\n";
-constexpr const char* kUsageTail =
-    "  dupes  read every file of the images of PATH... as cat does and print each group of two\n"
-    "         or more identical files (same SHA-256, not empty), then each group of identical\n"
-    "         images (the same names and files in directory order)\n"
-    "  extract write the files of the image, or of the rows given, into the current folder:\n"
-    "         each under its name made safe for any file system, its type as extension\n"
-    "         (name.prg, name.seq), a GEOS file whole as a Convert file (name.cvt); a name\n"
-    "         already taken gets a number: \"name (1).prg\"\n"
-    "  map    draw the block map of IMAGE as a PNG picture, the blocks of the file in row ROW\n"
-    "         marked in the order they are read\n"
-    "  check  say what is wrong with each disk, one line a finding and what a repair would\n"
-    "         change (nothing is written): blocks free in the map that files use, used blocks\n"
-    "         nothing owns, cross-linked files, broken chains and directory, wrong block\n"
-    "         counts, blocks with read errors; exit 0 when all are clean, 1 when something is\n"
-    "         found, 2 when an image cannot be read\n"
-    "  grep   print each line of the basic, petscii and scrcode views of the files of the images\n"
-    "         of PATH... that holds PATTERN, a fixed string, ASCII letters in either case (as\n"
-    "         grep -F -i): PATH, row, view, line number (from 1) and the line, tab-separated;\n"
-    "         GEOS files are not searched. Exit as grep(1): 0 when a line is found, 1 when none\n"
-    "         is, 2 when a path or an image cannot be read\n"
-    "  IMAGE/PARTITION  dir, cat, view, extract and map read inside a partition or\n"
-    "         sub-directory: its name as the list shows it (case ignored when no name is the\n"
-    "         same) or #ROW, one step per level (IMAGE/PART/SUB); ROW then counts its entries\n"
-    "         from 0. ls lists each partition's entries after the image's, under such a path\n"
-    "  --yes  answer Yes to the questions about doubtful images (default: No)\n"
-    "  --json one JSON object per entry and line: the header's and the entry's values, and the\n"
-    "         list's texts under \"texts\"; dir adds a GEOS file's info (geos_class, geos_author,\n"
-    "         geos_info, geos_type, geos_structure, geos_date); grep: one per line found\n"
-    "         (path, row, name, view, line, text)\n"
-    "  --hash with ls --json: add \"sha256\", the SHA-256 of the file's bytes as cat writes\n"
-    "         them; null for an entry with no file that can be read whole\n"
-    "  --epyx list BASIC with the Epyx Toolkit tokens\n"
-    "  --sort click the header of COLUMN (0-7, or size, name, type, start, track, sector,\n"
-    "         geos, offset); ROW then counts in the sorted list\n"
-    "  --start type TEXT into the start-address box and press Enter after the row is shown\n"
-    "  --name keep the entries whose file name matches PATTERN (* any run, ? one character,\n"
-    "         case ignored)\n"
-    "  --jobs read N images at a time (default: one per processor)\n"
-    "  --to   write the extracted files into the folder DIR\n"
-    "  --p00  write PC64 files (name.p00, name.s00, ...) that keep the exact Commodore name\n"
-    "  --png  write the picture to FILE, replacing a file of that name; - for standard output\n"
-    "  --     ends the options\n";
-
 bool IsView(const std::string& view) {
-    return view == "basic" || view == "asm" || view == "hex" || view == "petscii" ||
-           view == "scrcode" || view == "picture" || view == "text";
+    return std::find(std::begin(kViews), std::end(kViews), view) != std::end(kViews);
 }
-
-constexpr const char* kColumnNames[] = {"size",  "name",   "type", "start",
-                                        "track", "sector", "geos", "offset"};
 
 std::optional<int> ParseColumn(const std::string& text) {
     for (int column = 0; column < 8; ++column) {
@@ -124,18 +59,39 @@ bool Takes(const std::string& command, const std::string& option) {
 }
 
 bool TakesValue(const std::string& option) {
-    return option == "--sort" || option == "--start" || option == "--as" || option == "--name" ||
-           option == "--jobs" || option == "--to" || option == "--png";
+    if (option == "--as")
+        return true;
+    for (const platform::UsageOption& row : kOptions) {
+        if (option == row.name)
+            return row.argument[0] != '\0';
+    }
+    return false;
 }
 
 }  // namespace
 
 std::string Usage() {
-    return std::string(kUsageHead) +
-           "  ls     list every image or file of a format read, given or found below a folder\n"
-           "         given: one line per directory entry with the image's path and the row.\n"
-           "         Formats read: " +
-           viewer::FormatNamesRead() + "\n" + kUsageTail;
+    std::string text;
+    for (const platform::UsageCommand& command : kCommands) {
+        std::string_view forms = command.synopsis;
+        for (size_t end = 0; !forms.empty(); forms.remove_prefix(std::min(end + 1, forms.size()))) {
+            end = std::min(forms.find('\n'), forms.size());
+            text += text.empty() ? "usage: varnello-cli " : "       varnello-cli ";
+            text.append(forms.substr(0, end));
+            text += '\n';
+        }
+    }
+    text += "       varnello-cli --help | --version\n\n";
+    const std::string formats = viewer::FormatNamesRead();
+    for (const platform::UsageCommand& command : kCommands)
+        text += platform::UsageRow(command.name,
+                                   platform::ReplaceAll(command.text, kFormatsPlaceholder, formats),
+                                   kUsageColumn);
+    for (const platform::UsageOption& row : kImagePaths)
+        text += platform::UsageRow(row.name, row.text, kUsageColumn);
+    for (const platform::UsageOption& row : kOptions)
+        text += platform::UsageRow(row.name, row.text, kUsageColumn);
+    return text;
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {

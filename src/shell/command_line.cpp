@@ -1,5 +1,6 @@
 #include "shell/command_line.h"
 
+#include "shell/usage_table.h"
 #include "viewer/image_listing.h"
 
 namespace varnello::shell {
@@ -28,18 +29,17 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string UsageText() {
-    return "Usage: varnello [IMAGE | ARCHIVE | FOLDER]\n"
-           "Views the files of a Commodore disk image or file container; nothing is written to\n"
-           "it. The formats read, also inside zip, 7z, tar, LHA, gzip, bzip2 and xz archives:\n"
-           "  " +
-           viewer::FormatNamesRead() +
-           "\n\n"
-           "  IMAGE      open this image at start-up, as if it were dropped on the window\n"
-           "  ARCHIVE    open the image inside, or show an archive of several as a collection\n"
-           "  FOLDER     open this folder as a collection: its images in a tree, searched by\n"
-           "             the search box\n"
-           "  --help     show this help and exit\n"
-           "  --version  show the version and exit\n";
+    std::string text =
+        "Usage: varnello [IMAGE | ARCHIVE | FOLDER]\n"
+        "Views the files of a Commodore disk image or file container; nothing is written to\n"
+        "it. The formats read, also inside zip, 7z, tar, LHA, gzip, bzip2 and xz archives:\n"
+        "  " +
+        viewer::FormatNamesRead() + "\n\n";
+    for (const platform::UsageOption& row : kArguments)
+        text += platform::UsageRow(row.name, row.text, kUsageColumn);
+    for (const platform::UsageOption& row : kOptions)
+        text += platform::UsageRow(row.name, row.text, kUsageColumn);
+    return text;
 }
 
 }  // namespace varnello::shell

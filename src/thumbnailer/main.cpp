@@ -14,6 +14,7 @@
 #include "platform/png.h"
 #include "thumbnailer/directory_screen.h"
 #include "thumbnailer/picture.h"
+#include "thumbnailer/usage_table.h"
 #include "viewer/archive_images.h"
 #include "viewer/image_listing.h"
 #include "viewer/loose_picture.h"
@@ -37,8 +38,12 @@ void PrintUsage(FILE* out) {
                  "be read\n"
                  "(no OUTPUT is written), 64 for a wrong command line.\n"
                  "Glyphs come from the Unifont fonts in %s (or $VARNELLO_UNIFONT_DIR);\n"
-                 "a character missing from them is drawn as a filled cell.\n",
+                 "a character missing from them is drawn as a filled cell.\n\n",
                  platform::kDefaultUnifontFolder);
+    for (const platform::UsageOption& row : thumbnailer::kOptions) {
+        const std::string term = std::string(row.name) + (*row.argument ? " " : "") + row.argument;
+        std::fputs(platform::UsageRow(term, row.text, thumbnailer::kUsageColumn).c_str(), out);
+    }
 }
 
 // A thumbnail shows what can be read: doubtful images are read all the same.

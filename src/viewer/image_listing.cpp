@@ -164,6 +164,17 @@ std::string FormatNamesRead() {
     return names;
 }
 
+std::vector<FormatNaming> FormatsRead() {
+    std::vector<FormatNaming> formats;
+    for (const disk::FormatInfo& format : disk::Formats()) {
+        FormatNaming& naming = formats.emplace_back();
+        naming.name = format.name;
+        naming.extensions.assign(format.extensions.begin(), format.extensions.end());
+        naming.prefixes.assign(format.namePrefixes.begin(), format.namePrefixes.end());
+    }
+    return formats;
+}
+
 std::string DiskStatus(const ImageListing& listing) {
     if (listing.cpmDisk)
         return "CP/M disk";

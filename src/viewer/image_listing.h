@@ -87,6 +87,16 @@ bool IsImageName(std::string_view path);
 // The names of every format read, as messages name them: "D64, D71, ..., PRG".
 std::string FormatNamesRead();
 
+// A format read as the manual and the shell completion name it: its name, the lower-case
+// extensions of its files ('#' any digit) and the prefixes that name its files whatever their
+// extension.
+struct FormatNaming {
+    std::string name;
+    std::vector<std::string> extensions;
+    std::vector<std::string> prefixes;
+};
+std::vector<FormatNaming> FormatsRead();
+
 // A question's answer decides whether a doubtful image is read all the same.
 constexpr bool IsQuestion(ImageOutcome outcome) {
     return outcome == ImageOutcome::SizeDoubtful || outcome == ImageOutcome::HeaderLinkWrong;
